@@ -1,0 +1,41 @@
+# Thin front door over CMake: `make run` and `make test` configure and build
+# as needed on a fresh clone.
+BUILD   ?= build
+CHECKED ?= build-checked
+JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all run test checked bench fuzz install clean
+
+all: $(BUILD)/Makefile
+	cmake --build $(BUILD) -j $(JOBS)
+
+$(BUILD)/Makefile:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+run: all
+	$(BUILD)/dialogue/average
+
+test: all
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The whole suite again, built with address and undefined-behaviour checks.
+checked:
+	cmake -S . -B $(CHECKED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAVERAGE_CHECKED=ON
+	cmake --build $(CHECKED) -j $(JOBS)
+	cd $(CHECKED) && ASAN_OPTIONS=handle_sigfpe=0:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+bench:
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DAVERAGE_BENCH=ON
+	cmake --build build-bench -j $(JOBS)
+	bench/run build-bench
+
+FUZZ_SECONDS ?= 600
+fuzz:
+	tests/fuzz/run $(FUZZ_SECONDS)
+
+install: all
+	cmake --install $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(CHECKED) build-bench build-fuzz

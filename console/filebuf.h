@@ -1,0 +1,70 @@
+// One stream buffer bound to one standard handle: a 512-byte block holding
+// either pending output or read-ahead input, never both.
+#pragma once
+
+namespace console {
+
+class filebuf {
+ public:
+  static constexpr int kBlock = 512;
+  static constexpr int eof = -1;
+
+  // Binds the buffer to handle h and to the 512 data bytes at block, which
+  // the caller owns. Starts empty.
+  filebuf(int h, char* block) : handle_(h), base_(block) {}
+
+  int handle() const { return handle_; }
+  char* block() const { return base_; }
+
+  // Stores c at the put position. Result: c as an unsigned byte, or eof
+  // when the character was refused.
+  int sputc(int c) {
+    if (pptr_ < epptr_) {
+      *pptr_++ = static_cast<char>(c);
+      return static_cast<unsigned char>(c);
+    }
+    return overflow(c);
+  }
+
+  // Stores n bytes of s: in one piece when they fit, else what fits and the
+  // rest a character at a time. Result: how many were stored before the
+  // first refusal.
+  long sputn(const char* s, long n);
+
+  // Meets a full (or not yet set up) put area: writes all pending output,
+  // resets the put area to the whole block and stores c. Result: c as an
+  // unsigned byte, or eof when the write failed and c was refused.
+  int overflow(int c);
+
+  // Writes all pending output. Result: 0, or eof when the handle refused
+  // some of it; what it did not take stays pending.
+  int sync();
+
+  // The next input character without consuming it; eof at end of input.
+  int sgetc() {
+    return gptr_ < egptr_ ? static_cast<unsigned char>(*gptr_) : underflow();
+  }
+  // Consumes the character sgetc returned.
+  void stossc() {
+    if (gptr_ < egptr_) ++gptr_;
+  }
+
+  // Fetches the next block of handle 0 when the get area is used up, after
+  // writing any pending output. Result: the next character, or eof when the
+  // read yielded nothing; a later call asks the handle again.
+  int underflow();
+
+  // Count of pending output bytes (for the end-of-run check and tests).
+  long pending() const { return pptr_ - pbase_; }
+
+ private:
+  int handle_;
+  char* base_;
+  char* pbase_ = nullptr;
+  char* pptr_ = nullptr;
+  char* epptr_ = nullptr;
+  char* gptr_ = nullptr;
+  char* egptr_ = nullptr;
+};
+
+}  // namespace console

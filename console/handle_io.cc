@@ -1,0 +1,85 @@
+#include "console/handle_io.h"
+
+#include "platform/handles.h"
+
+namespace console {
+namespace {
+
+constexpr char kCR = 0x0D, kLF = 0x0A, kCtrlZ = 0x1A;
+constexpr int kStage = 128;
+
+bool eof_mark[3];
+int refused[3];
+
+// Hands staged bytes [0, len) to the system. The staged bytes came from the
+// source bytes src[0, nsrc). Result: how many source bytes are wholly out.
+int hand_off(int h, const char* stage, int len, const char* src, int nsrc) {
+  int err = 0;
+  std::size_t took = platform::write(h, stage, static_cast<std::size_t>(len), &err);
+  if (took == static_cast<std::size_t>(len)) return nsrc;
+  if (!refused[h]) refused[h] = err;
+  // Count the source bytes whose whole expansion was taken.
+  int whole = 0;
+  std::size_t out = 0;
+  while (whole < nsrc) {
+    std::size_t w = src[whole] == kLF ? 2 : 1;
+    if (out + w > took) break;
+    out += w;
+    ++whole;
+  }
+  return whole;
+}
+
+}  // namespace
+
+void handles_reset() {
+  for (int h = 0; h < 3; ++h) {
+    eof_mark[h] = false;
+    refused[h] = 0;
+  }
+}
+
+int _read(int h, char* buf, int cap) {
+  if (eof_mark[h]) return 0;
+  long got = platform::read(h, buf, static_cast<std::size_t>(cap));
+  if (got <= 0) return 0;
+  int out = 0;
+  for (long i = 0; i < got; ++i) {
+    char c = buf[i];
+    if (c == kCtrlZ) {
+      eof_mark[h] = true;
+      break;
+    }
+    if (c != kCR) {
+      buf[out++] = c;
+      continue;
+    }
+    // A CR as the last byte may be the first half of a CR LF split across
+    // two reads: the next byte comes along unexamined. The dropped CR leaves
+    // room for it.
+    if (i == got - 1 && platform::read(h, buf + out, 1) == 1) ++out;
+  }
+  return out;
+}
+
+int _write(int h, const char* buf, int n) {
+  char stage[kStage + 2];
+  int len = 0;
+  int from = 0;  // first source byte in the staging area
+  for (int i = 0; i < n; ++i) {
+    if (buf[i] == kLF) stage[len++] = kCR;
+    stage[len++] = buf[i];
+    if (len >= kStage) {
+      int took = hand_off(h, stage, len, buf + from, i + 1 - from);
+      if (took != i + 1 - from) return from + took;
+      from = i + 1;
+      len = 0;
+    }
+  }
+  if (len > 0) return from + hand_off(h, stage, len, buf + from, n - from);
+  return n;
+}
+
+int write_error(int h) { return refused[h]; }
+
+}  // namespace console

@@ -1,0 +1,29 @@
+// Text mode on the standard handles: what the streams' buffers see of
+// handle 0 and what reaches handles 1 and 2 of what they write.
+#pragma once
+
+namespace console {
+
+// Clears the end-of-file mark of handle 0 and the refusal records of the
+// output handles, as they stand when a run begins.
+void handles_reset();
+
+// Reads up to cap bytes of handle 0 into buf in text mode: every CR is
+// dropped; when a CR is the last byte the system delivered, one more byte is
+// read at once and delivered as it is; the first 0x1A ends the delivery and
+// sets the handle's end-of-file mark, after which nothing more is read.
+// Result: the count delivered; 0 means end of input at this point (also
+// after a failed read).
+int _read(int h, char* buf, int cap);
+
+// Writes n bytes of buf on handle h (1 or 2) in text mode: every LF goes out
+// as CR LF, through a 128-byte staging area handed to the system whenever it
+// holds 128 bytes or more, and once more at the end. Result: how many of the
+// n bytes were taken; fewer than n means the handle refused the rest.
+int _write(int h, const char* buf, int n);
+
+// The reason (an errno value) the first refused write on handle h gave, or 0
+// when the handle has taken everything so far.
+int write_error(int h);
+
+}  // namespace console

@@ -1,0 +1,45 @@
+// The program's own real-number text format.
+//
+// Method: decompose the value x into a mantissa m (1 <= m < 20) and a
+// decimal exponent E with x = m * 10^E; add half a unit of the last decimal
+// wanted from a table of 0.5 * 10^-k; then take off one decimal digit at a
+// time, d = trunc(m), m = (m - d) * 10. Every step is one extended-precision
+// (64-bit significand) operation, rounded to nearest, in that order: the
+// digits of exact ties depend on it.
+//
+// P decimals follow the point (P = 6 unless the stream's precision is above
+// 0), in both notations. The fixed form is used unless E is below -4 or
+// above P; trailing zeros and a bare point are removed unless all decimals
+// are asked for; a zero of either sign is written 0.
+#pragma once
+
+#include <cstdint>
+
+static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64,
+              "the real-number format needs the 80-bit extended type with a "
+              "64-bit significand");
+
+namespace console {
+
+// 3 for a value below zero, 6 for a zero of either sign, 8 for any other.
+std::int16_t fpclass(long double x);
+
+// Size of the text area that serves every text of up to 59 characters.
+constexpr int kRealArea = 60;
+
+// Longest text the format can produce: 4934 digits before the point of the
+// largest extended value, the point, 32767 decimals, and the NUL.
+constexpr int kRealAreaMax = 4934 + 1 + 32767 + 8;
+
+// Builds the text of x under the real-number flags of flags and precision
+// into area, which holds cap bytes (at least the bound real_text_bound
+// gives). Result: the text's length; *prefix gets "-", "+" or null. An
+// infinity is written "inf" with its sign prefix, a NaN (or an encoding the
+// arithmetic unit does not take as a number) "nan".
+int real_text(long double x, std::uint32_t flags, std::int16_t precision,
+              char* area, int cap, const char** prefix);
+
+// An upper bound, NUL included, on the length real_text needs for x.
+int real_text_bound(long double x, std::uint32_t flags, std::int16_t precision);
+
+}  // namespace console

@@ -1,0 +1,99 @@
+#include "console/streams.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include "console/handle_io.h"
+#include "platform/handles.h"
+
+namespace console {
+
+istream_withassign cin;
+ostream_withassign cout;
+ostream_withassign cerr;
+ostream_withassign clog;
+
+namespace {
+
+filebuf* bufs[3];
+
+// One buffer of handle h: the object and its 512-byte block, both from the
+// heap. Result: null when memory ran out (nothing is then kept).
+filebuf* make_buffer(int h) {
+  char* block = new (std::nothrow) char[filebuf::kBlock];
+  if (!block) return nullptr;
+  filebuf* b = new (std::nothrow) filebuf(h, block);
+  if (!b) delete[] block;
+  return b;
+}
+
+void release(filebuf*& b) {
+  if (!b) return;
+  delete[] b->block();
+  delete b;
+  b = nullptr;
+}
+
+// Takes a stream down: it keeps no buffer, so nothing can reach it later.
+void take_down(ios& s) {
+  s.bp = nullptr;
+  s.x_tie = nullptr;
+}
+
+}  // namespace
+
+bool setup() {
+  handles_reset();
+  for (int h = 0; h < 3; ++h) {
+    bufs[h] = make_buffer(h);
+    if (!bufs[h]) {
+      for (int k = 0; k < h; ++k) release(bufs[k]);
+      return false;
+    }
+  }
+  cin = bufs[0];
+  cout = bufs[1];
+  clog = bufs[2];
+  cerr = bufs[2];
+  cin.tie(&cout);
+  clog.tie(&cout);
+  cerr.tie(&cout);
+  cerr.setf(ios::unitbuf);
+  if (platform::isatty(1)) cout.setf(ios::unitbuf);
+  return true;
+}
+
+void Iostream_delete() {
+  for (int h = 0; h < 3; ++h) {
+    if (bufs[h]) bufs[h]->sync();  // input still waiting in block 0 is dropped
+    release(bufs[h]);
+  }
+}
+
+void cleanup() {
+  ostream* outs[] = {&clog, &cerr, &cout};
+  for (ostream* s : outs) {
+    if (s->bp) s->flush();
+    take_down(*s);
+  }
+  take_down(cin);
+  Iostream_delete();
+}
+
+void exit(int status) {
+  cleanup();
+  // A reader that has gone (EPIPE) chose to stop reading, as "| head" does;
+  // any other refusal means the user's output is silently missing.
+  int e = write_error(1);
+  if (e != 0 && e != EPIPE) {
+    static const char kHead[] = "average: output lost: ";
+    const char* why = std::strerror(e);
+    _write(2, kHead, sizeof kHead - 1);
+    _write(2, why, static_cast<int>(std::strlen(why)));
+    _write(2, "\n", 1);
+  }
+  platform::_exit(status);
+}
+
+}  // namespace console

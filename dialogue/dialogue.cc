@@ -1,0 +1,47 @@
+#include "dialogue/dialogue.h"
+
+#include "console/streams.h"
+#include "dialogue/conio.h"
+#include "platform/fpu.h"
+
+namespace dialogue {
+namespace {
+
+// The count and the table live in static storage, so a read that fails
+// leaves them 0. The table has room for every count a 16-bit max can hold.
+std::int16_t max;
+std::int16_t n[32767];
+
+std::int16_t wrap_add(std::int16_t a, std::int16_t b) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(a + b));
+}
+
+}  // namespace
+
+float mean_of(std::int16_t sum, std::int16_t max) {
+  long double q = static_cast<long double>(sum) / static_cast<long double>(max);
+  // The volatile store pins the division and its rounding here; the wait
+  // takes any pending fault before anything of the result is written.
+  volatile float mean = static_cast<float>(q);
+  platform::fpu_wait();
+  return mean;
+}
+
+int main() {
+  using console::cin;
+  using console::cout;
+  clrscr();
+  cout << "Enter max:";
+  cin >> max;
+  std::int16_t sum = 0;
+  for (std::int16_t i = 0; i < max; i = static_cast<std::int16_t>(i + 1)) {
+    cout << "Enter a number :";
+    cin >> n[i];
+    sum = wrap_add(sum, n[i]);
+  }
+  float mean = mean_of(sum, max);
+  cout << "Average=" << mean;
+  return getch();
+}
+
+}  // namespace dialogue

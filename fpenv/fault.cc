@@ -1,0 +1,60 @@
+#include "platform/handles.h"
+#include "fpenv/fpenv.h"
+
+namespace fpenv {
+namespace {
+
+struct fault {
+  unsigned code;  // the value a handler for the signal would be given
+  const char* message;
+};
+
+const fault kFaults[8] = {
+    {0, ""},
+    {0x81, "Domain"},
+    {0x82, "Denormal"},
+    {0x83, "Divide by 0"},
+    {0x84, "Overflow"},
+    {0x85, "Underflow"},
+    {0x86, "Partial loss of precision"},
+    {0x87, "Stack fault"},
+};
+
+constexpr std::uint16_t kStackFault = 0x40;
+
+void append(char*& p, const char* s) {
+  while (*s) *p++ = *s++;
+}
+
+}  // namespace
+
+int fault_index(std::uint16_t sw, std::uint16_t cw) {
+  unsigned raised = (sw & 0x3Fu & ~cw) | (sw & kStackFault);
+  for (int bit = 0; bit < 7; ++bit) {
+    if (raised & (1u << bit)) return bit + 1;
+  }
+  return 0;
+}
+
+const char* fault_message(int k) { return kFaults[k].message; }
+
+void _fperror(int k) {
+  if (k < 1 || k > 7) k = 1;
+  // "Floating point error: %s.\n" on the unbuffered text-mode error stream:
+  // the line feed reaches the handle as CR LF.
+  char line[64];
+  char* p = line;
+  append(p, "Floating point error: ");
+  append(p, kFaults[k].message);
+  append(p, ".\r\n");
+  platform::write(2, line, static_cast<std::size_t>(p - line));
+  abort();
+}
+
+void abort() {
+  static const char kLine[] = "Abnormal program termination\r\n";
+  platform::write(2, kLine, sizeof kLine - 1);
+  platform::_exit(3);
+}
+
+}  // namespace fpenv
