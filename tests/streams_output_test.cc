@@ -1,0 +1,177 @@
+// When and how the bytes of cout, cerr and clog reach real descriptors.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include "support.h"
+
+using console::cerr;
+using console::cin;
+using console::clog;
+using console::cout;
+using console::ios;
+using testing_support::out_pipe;
+using testing_support::streams;
+
+namespace {
+
+TEST(Padding, WidthFillAndAdjustmentPlaceThePaddingOnce) {
+  const struct {
+    std::uint32_t flags;
+    int width;
+    const char* prefix;
+    const char* text;
+    const char* want;
+  } cases[] = {
+      {0, 6, "-", "12", "***-12"},
+      {ios::right, 6, "-", "12", "***-12"},
+      {ios::left, 6, "-", "12", "-12***"},
+      {ios::internal, 6, "-", "12", "-***12"},
+      {ios::left | ios::internal, 6, "-", "12", "-***12"},
+      {0, 3, "-", "12", "-12"},       // not wider than the field: nothing added
+      {0, 2, "-", "12", "-12"},
+      {0, 4, nullptr, "ab", "**ab"},
+      {ios::internal, 4, nullptr, "ab", "**ab"},
+      {ios::left, 3, "+", nullptr, "+**"},
+      {0, 0, "", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.want);
+    streams s;
+    cout.setf(c.flags);
+    cout.x_width = static_cast<std::int16_t>(c.width);
+    cout.x_fill = '*';
+    cout.outstr(c.text, c.prefix);
+    EXPECT_EQ(cout.x_width, 0) << "a width serves one insertion only";
+    cout.flush();
+    EXPECT_EQ(s.out.drain(), c.want);
+    cout << "x";  // no width left over
+    cout.flush();
+    EXPECT_EQ(s.out.drain(), "x");
+  }
+}
+
+TEST(TextModeOutput, LineFeedsGoOutAsCrLf) {
+  streams s;
+  cout << "a\nb" << "\n\n";
+  cout.flush();
+  EXPECT_EQ(s.out.drain(), "a\r\nb\r\n\r\n");
+  std::string many(300, '\n');  // several 128-byte stagings, all expanded
+  cout << many.c_str();
+  cout.flush();
+  std::string want;
+  for (int i = 0; i < 300; ++i) want += "\r\n";
+  EXPECT_EQ(s.out.drain(), want);
+}
+
+TEST(Buffering, OnAPipeOutputWaitsForAReadAFullBlockOrTheEnd) {
+  streams s("7 8");
+  cout << "Enter max:";
+  EXPECT_EQ(s.out.drain(), "") << "no unit buffering on a pipe";
+  std::int16_t v;
+  cin >> v;
+  EXPECT_EQ(s.out.drain(), "Enter max:") << "the prompt is out before the read";
+
+  std::string block(512, 'x');
+  cout << block.c_str();
+  EXPECT_EQ(s.out.drain(), "") << "a full block goes out when the next byte comes";
+  cout << "y";
+  EXPECT_EQ(s.out.drain(), block);
+  cout << "Average=";
+  console::cleanup();  // the normal end writes out the rest
+  EXPECT_EQ(s.out.drain(), "yAverage=");
+  console::setup();   // for the fixture's own clean-up
+}
+
+TEST(Buffering, OnACharacterDeviceEveryInsertionIsFlushed) {
+  int master, slave;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  {
+    streams s("", slave);
+    EXPECT_EQ(cout.x_flags, ios::unitbuf | ios::skipws);
+    cout << "Average=";
+    cout << "20";
+    char buf[64];
+    ssize_t r = ::read(master, buf, sizeof buf);
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(std::string(buf, static_cast<std::size_t>(r)), "Average=20");
+  }
+  ::close(master);
+  ::close(slave);
+}
+
+TEST(Buffering, CerrFlushesCoutFirstAndClogWaitsInTheSharedBuffer) {
+  streams s;
+  EXPECT_EQ(cerr.x_flags, ios::unitbuf | ios::skipws);
+  EXPECT_EQ(clog.x_flags, ios::skipws);
+  cout << "out ";
+  clog << "log ";
+  EXPECT_EQ(s.out.drain(), "out ") << "clog flushes cout through its tie";
+  EXPECT_EQ(s.err.drain(), "");
+  cerr << "err";
+  EXPECT_EQ(s.err.drain(), "log err") << "cerr empties the shared buffer";
+}
+
+TEST(RefusedOutput, DevFullSetsBadbitAndLaterInsertionsWriteNothing) {
+  int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  {
+    streams s("5", full);
+    cout.x_flags &= ~ios::unitbuf;  // /dev/full is a character device
+    cout << "Enter max:";
+    EXPECT_EQ(cout.state, 0);
+    cout.flush();
+    EXPECT_EQ(cout.state, ios::badbit);
+    cout << "more";
+    cout.x_width = 9;
+    cout << "x";
+    EXPECT_EQ(cout.x_width, 9) << "a failed insertion keeps the width";
+    EXPECT_EQ(cout.bp->pending(), 10) << "only the refused bytes wait";
+    std::int16_t v = 0;
+    cin >> v;  // the tie's flush fails again, the read goes on
+    EXPECT_EQ(v, 5);
+  }
+  ::close(full);
+}
+
+// Runs body in a child process whose handle 1 is a pipe; returns what
+// reached the pipe and the child's exit status.
+template <class F>
+std::pair<std::string, int> in_child(F body) {
+  out_pipe out;
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    platform::bind_handle(0, ::open("/dev/null", O_RDONLY));
+    platform::bind_handle(1, out.wr);
+    console::setup();
+    body();
+    ::_exit(99);
+  }
+  ::close(out.wr);
+  out.wr = -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::fcntl(out.rd, F_SETFL, 0);
+  std::string got;
+  char b[256];
+  ssize_t r;
+  while ((r = ::read(out.rd, b, sizeof b)) > 0) got.append(b, static_cast<std::size_t>(r));
+  return {got, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST(Ends, NormalExitWritesPendingOutputAndQuickExitLosesIt) {
+  auto normal = in_child([] {
+    cout << "Average=" << "3.5";
+    console::exit(97);
+  });
+  EXPECT_EQ(normal.first, "Average=3.5");
+  EXPECT_EQ(normal.second, 97);
+
+  auto quick = in_child([] {
+    cout << "Average=";
+    platform::_exit(0x1FF);  // low 8 bits only
+  });
+  EXPECT_EQ(quick.first, "");
+  EXPECT_EQ(quick.second, 0xFF);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// Real descriptors for the stream tests: the standard handles are pointed
+// at pipes, files, /dev/full or a pseudo-terminal, and the bytes that reach
+// them are read back exactly.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "console/streams.h"
+#include "platform/handles.h"
+
+namespace testing_support {
+
+// A pipe whose write end stands in for an output handle.
+struct out_pipe {
+  int rd = -1, wr = -1;
+  out_pipe() {
+    int p[2];
+    if (::pipe2(p, O_CLOEXEC) == 0) { rd = p[0]; wr = p[1]; }
+    ::fcntl(rd, F_SETFL, O_NONBLOCK);
+  }
+  ~out_pipe() {
+    if (rd >= 0) ::close(rd);
+    if (wr >= 0) ::close(wr);
+  }
+  // Everything that has reached the pipe so far.
+  std::string drain() {
+    std::string s;
+    char b[4096];
+    for (;;) {
+      ssize_t r = ::read(rd, b, sizeof b);
+      if (r <= 0) break;
+      s.append(b, static_cast<std::size_t>(r));
+    }
+    return s;
+  }
+};
+
+// A pipe already holding text, its write end closed: handle 0 reads text,
+// then end of input.
+inline int input_of(const std::string& text) {
+  int p[2];
+  if (::pipe2(p, O_CLOEXEC) != 0) return -1;
+  ::fcntl(p[1], F_SETPIPE_SZ, 1 << 20);
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t w = ::write(p[1], text.data() + done, text.size() - done);
+    if (w <= 0) break;
+    done += static_cast<std::size_t>(w);
+  }
+  ::close(p[1]);
+  return p[0];
+}
+
+// Streams set up over the given descriptors (a negative one leaves that
+// handle on a pipe nobody reads); taken down again at the end of the scope.
+struct streams {
+  out_pipe out, err;
+  int in_fd;
+  explicit streams(const std::string& input = "", int out_fd = -1) {
+    in_fd = input_of(input);
+    platform::bind_handle(0, in_fd);
+    platform::bind_handle(1, out_fd >= 0 ? out_fd : out.wr);
+    platform::bind_handle(2, err.wr);
+    console::setup();
+  }
+  ~streams() {
+    console::cleanup();
+    ::close(in_fd);
+    for (int h = 0; h < 3; ++h) platform::bind_handle(h, h);
+  }
+};
+
+}  // namespace testing_support
