@@ -1,0 +1,98 @@
+"""The program with its handles on files and pipes: exact bytes and statuses."""
+
+import os
+import subprocess
+import tempfile
+import time
+import unittest
+
+from harness import BIN, FAULT, base_env, dialogue, redirected
+
+
+class Redirected(unittest.TestCase):
+    def test_whole_runs_from_a_file(self):
+        cases = [
+            (b"3\n10\n20\n30\n", 3, b"20"),
+            (b"3\r\n1\r\n1\r\n2", 3, b"1.333333"),
+            (b"2 30000 30000", 2, b"-2768"),
+            (b"2 32767 1", 2, b"-16384"),
+            (b"1 -32768\n", 1, b"-32768"),
+            (b"3 0x1F 012 +7", 3, b"16"),
+            (b"-5\n", 0, b"0"),
+            (b"-32768", 0, b"0"),
+            (b"2 5 7\n", 2, b"6"),
+            (b"3 12abc 4", 3, b"4"),       # 12, then the reads fail: (12+0+0)/3
+            (b"2 0x\n5", 2, b"0"),         # 0x then Enter fails: entries stay 0
+        ]
+        for text, count, mean in cases:
+            with self.subTest(text=text):
+                with tempfile.TemporaryFile() as f:
+                    f.write(text)
+                    f.seek(0)
+                    out, err, status = redirected(stdin=f)
+                self.assertEqual(out, dialogue(count, mean))
+                self.assertEqual(err, b"")
+                self.assertEqual(status, 26, "no key at end of input")
+
+    def test_a_count_of_zero_takes_the_fault_course(self):
+        for text in (b"0\n", b"", b"abc", b"0x\n", b"\x1a3 1 2 3"):
+            with self.subTest(text=text):
+                out, err, status = redirected(text)
+                self.assertEqual(out, b"Enter max:")
+                self.assertEqual(err, FAULT)
+                self.assertEqual(len(err), 61)
+                self.assertEqual(status, 3)
+
+    def test_a_count_of_zero_with_output_on_a_file(self):
+        with tempfile.TemporaryFile() as f:
+            _, err, status = redirected(b"0", stdout=f)
+            f.seek(0)
+            self.assertEqual(f.read(), b"Enter max:")
+        self.assertEqual((err, status), (FAULT, 3))
+
+    def test_each_prompt_reaches_the_file_before_the_next_read(self):
+        with tempfile.NamedTemporaryFile() as f:
+            p = subprocess.Popen([BIN], stdin=subprocess.PIPE, stdout=f,
+                                 stderr=subprocess.PIPE, env=base_env(),
+                                 start_new_session=True)
+
+            def file_after(text):
+                p.stdin.write(text)
+                p.stdin.flush()
+                time.sleep(0.3)
+                with open(f.name, "rb") as g:
+                    return g.read()
+
+            self.assertEqual(file_after(b"2\n"), b"Enter max:Enter a number :")
+            self.assertEqual(file_after(b"4\n"), b"Enter max:" + b"Enter a number :" * 2)
+            self.assertEqual(file_after(b"6\n"), b"Enter max:" + b"Enter a number :" * 2,
+                             "the result waits in the buffer during the key wait")
+            p.communicate(b"k", timeout=10)
+            self.assertEqual(p.returncode, ord("k"))
+            with open(f.name, "rb") as g:
+                self.assertEqual(g.read(), dialogue(2, b"5"))
+
+    def test_the_key_from_a_pipe(self):
+        p = subprocess.Popen([BIN], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, env=base_env(),
+                             start_new_session=True)
+        p.stdin.write(b"3\n10\n20\n30\n")
+        p.stdin.flush()
+        time.sleep(0.3)  # the numbers are read; the key comes later
+        out, err = p.communicate(b"a", timeout=10)
+        self.assertEqual((out, err, p.returncode), (dialogue(3, b"20"), b"", 97))
+
+    def test_line_feeds_on_output_are_the_programs_own_only(self):
+        # No text of the dialogue holds a line end: handle 1 carries no CR or LF.
+        out, _, _ = redirected(b"3\n1\n2\n3\n")
+        self.assertNotIn(b"\n", out)
+        self.assertNotIn(b"\r", out)
+
+    def test_output_on_a_character_device(self):
+        with open("/dev/null", "wb") as null:
+            _, err, status = redirected(b"1 8", stdout=null)
+        self.assertEqual((err, status), (b"", 26))
+
+
+if __name__ == "__main__":
+    unittest.main()

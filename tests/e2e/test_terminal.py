@@ -1,0 +1,205 @@
+"""The dialogue on a real pseudo-terminal, typed as a person would."""
+
+import os
+import signal
+import time
+import unittest
+
+from harness import CLEAR, FAULT, Terminal
+
+
+class TerminalCase(unittest.TestCase):
+    def start(self, **kw):
+        t = Terminal(**kw)
+        self.addCleanup(t.close)
+        return t
+
+
+class TypicalRun(TerminalCase):
+    def test_exact_screen_and_status(self):
+        t = self.start()
+        t.expect(b"Enter max:")
+        self.assertTrue(t.screen.startswith(CLEAR + b"Enter max:"), t.screen)
+        t.type(b"3\r")
+        for n in (b"10", b"20", b"30"):
+            t.expect(b"Enter a number :")
+            t.type(n + b"\r")
+            t.expect(n + b"\r\n")
+        t.expect(b"Average=20")
+        time.sleep(0.2)
+        self.assertTrue(t.running(), "waits for a key")
+        t.type(b"a")
+        self.assertEqual(t.wait(), 97)
+        self.assertEqual(
+            t.screen,
+            CLEAR + b"Enter max:3\r\nEnter a number :10\r\nEnter a number :20\r\n"
+            b"Enter a number :30\r\nAverage=20")
+        self.assertTrue(t.settings_restored())
+
+    def test_each_prompt_is_on_screen_before_its_read_waits(self):
+        t = self.start()
+        t.expect(b"Enter max:")
+        t.type(b"2\r")
+        t.expect(b"Enter a number :")
+        time.sleep(0.2)
+        t.settle()
+        self.assertTrue(t.screen.endswith(b"2\r\nEnter a number :"), t.screen)
+        t.type(b"7\r")
+        t.expect(b"7\r\nEnter a number :")
+        t.type(b"8\r")
+        t.expect(b"Average=7.5")
+        t.type(b"\r")
+        self.assertEqual(t.wait(), 13)
+
+
+class TypedLines(TerminalCase):
+    def test_several_numbers_on_one_line(self):
+        t = self.start()
+        t.expect(b"Enter max:")
+        t.type(b"2 5 7\r")
+        t.expect(b"Average=6")
+        self.assertTrue(t.screen.endswith(
+            b"Enter max:2 5 7\r\nEnter a number :Enter a number :Average=6"), t.screen)
+        t.type(b"q")
+        self.assertEqual(t.wait(), ord("q"))
+
+    def test_enter_alone_writes_no_new_prompt(self):
+        t = self.start()
+        t.expect(b"Enter max:")
+        t.type(b"\r")
+        t.type(b"\r")
+        t.expect(b"\r\n\r\n")
+        t.settle()
+        self.assertTrue(t.screen.endswith(b"Enter max:\r\n\r\n"), t.screen)
+        t.type(b"1\r")
+        t.expect(b"Enter a number :")
+        t.type(b"-32768\r")
+        t.expect(b"Average=-32768")
+        t.type(b"z")
+        self.assertEqual(t.wait(), ord("z"))
+
+    def test_numbers_past_the_last_are_unused_and_a_fresh_key_is_awaited(self):
+        t = self.start()
+        t.expect(b"Enter max:")
+        t.type(b"1\r")
+        t.expect(b"Enter a number :")
+        t.type(b"5 9 11\r")
+        t.expect(b"Average=5")
+        time.sleep(0.3)
+        self.assertTrue(t.running(), "the unused numbers are no key")
+        t.type(b"x")
+        self.assertEqual(t.wait(), ord("x"))
+        self.assertEqual(t.pending_input(), 0)
+
+    def test_ctrl_z_ends_the_input_and_later_reads_fail_at_once(self):
+        t = self.start()
+        t.expect(b"Enter max:")
+        t.type(b"3\r")
+        t.expect(b"Enter a number :")
+        t.type(b"10 \x1a\r")
+        # 10 is read; the other two entries stay 0: 10/3
+        t.expect(b"Average=3.333333")
+        self.assertEqual(t.screen.count(b"Enter a number :"), 3)
+        t.type(b"k")
+        self.assertEqual(t.wait(), ord("k"))
+        self.assertTrue(t.settings_restored())
+
+    def test_ctrl_d_at_line_start_ends_the_input(self):
+        # A count left at 0 divides 0 by 0: the fault course, no key wait.
+        t = self.start()
+        t.expect(b"Enter max:")
+        t.type(b"\x04")
+        self.assertEqual(t.wait(), 3)
+        # The terminal adds its own CR before each LF.
+        self.assertTrue(t.screen.endswith(FAULT.replace(b"\r\n", b"\r\r\n")), t.screen)
+        self.assertTrue(t.settings_restored())
+
+
+class Keys(TerminalCase):
+    KEYS = [
+        (b"a", 97), (b"\r", 13), (b"\x1b", 27), (b"\x03", 3), (b"\x13", 19),
+        (b"\x1a", 26), (b"\x1b[15~", 0), (b"\x1bOP", 0), (b"\x1b[A", 0),
+        (b"\x1b[[A", 0), (b"\x1bx", 0), (b"\xc3\xa9", 0xC3), (b"\xe2\x82\xac", 0xE2),
+    ]
+
+    def test_key_codes(self):
+        for key, code in self.KEYS:
+            with self.subTest(key=key):
+                t = self.start()
+                t.expect(b"Enter max:")
+                t.type(b"1\r")
+                t.expect(b"Enter a number :")
+                t.type(b"4\r")
+                t.expect(b"Average=4")
+                t.type(key)
+                self.assertEqual(t.wait(), code)
+                self.assertEqual(t.pending_input(), 0, "nothing leaks to the shell")
+                self.assertTrue(t.screen.endswith(b"Average=4"), "no echo")
+                self.assertTrue(t.settings_restored())
+
+
+class Signals(TerminalCase):
+    def test_ctrl_c_at_a_read_ends_the_run_by_sigint(self):
+        t = self.start()
+        t.expect(b"Enter max:")
+        t.type(b"\x03")
+        self.assertEqual(t.wait(), -signal.SIGINT)
+        self.assertTrue(t.settings_restored())
+
+    def test_sigterm_in_the_key_wait_restores_the_terminal(self):
+        for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+            with self.subTest(sig=sig):
+                t = self.start()
+                t.expect(b"Enter max:")
+                t.type(b"1\r")
+                t.expect(b"Enter a number :")
+                t.type(b"2\r")
+                t.expect(b"Average=2")
+                time.sleep(0.1)
+                os.kill(t.pid, sig)
+                self.assertEqual(t.wait(), -sig)
+                self.assertTrue(t.settings_restored())
+
+
+class Screen(TerminalCase):
+    def test_no_clear_without_a_known_terminal_type(self):
+        for term in ("dumb", None, "no-such-terminal"):
+            with self.subTest(term=term):
+                t = self.start(term=term)
+                t.expect(b"Enter max:")
+                self.assertEqual(t.screen, b"Enter max:")
+                t.type(b"1\r")
+                t.expect(b"Enter a number :")
+                t.type(b"1\r")
+                t.expect(b"Average=1")
+                t.type(b"e")
+                self.assertEqual(t.wait(), ord("e"))
+
+    def test_redirected_output_gets_no_escape_bytes_while_the_screen_is_cleared(self):
+        r, w = os.pipe()
+        t = self.start(stdout=w)
+        os.close(w)
+        t.expect(CLEAR)
+        t.type(b"3\r10\r20\r30\r")
+        t.expect(b"30\r\n")
+        t.type(b"a")
+        self.assertEqual(t.wait(), 97)
+        out = os.read(r, 4096)
+        os.close(r)
+        self.assertEqual(out, b"Enter max:" + b"Enter a number :" * 3 + b"Average=20")
+        self.assertEqual(t.screen, CLEAR + b"3\r\n10\r\n20\r\n30\r\n")
+
+    def test_closed_output_stays_closed(self):
+        t = self.start(stdout="closed")
+        t.expect(CLEAR)
+        t.type(b"1\r5\r")
+        t.expect(b"5\r\n")
+        t.type(b"b")
+        self.assertEqual(t.wait(), ord("b"))
+        self.assertNotIn(b"Enter", t.screen)
+        self.assertTrue(t.screen.endswith(b"average: output lost: Bad file descriptor\r\r\n"),
+                        t.screen)
+
+
+if __name__ == "__main__":
+    unittest.main()
