@@ -114,6 +114,19 @@ class Terminal:
         self.settle(0.05)
         return self.status
 
+    def wait_key_mode(self, timeout=5.0):
+        """Waits until the program has its terminal in single-key mode."""
+        deadline = time.monotonic() + timeout
+        while termios.tcgetattr(self.slave)[3] & termios.ICANON:
+            if time.monotonic() > deadline:
+                raise AssertionError("the key wait never began")
+            self.read_some(0.01)
+
+    def press(self, key):
+        """Presses the final key once the program waits for it."""
+        self.wait_key_mode()
+        self.type(key)
+
     def settings_restored(self):
         return termios.tcgetattr(self.slave) == self.before
 

@@ -28,7 +28,7 @@ class TypicalRun(TerminalCase):
         t.expect(b"Average=20")
         time.sleep(0.2)
         self.assertTrue(t.running(), "waits for a key")
-        t.type(b"a")
+        t.press(b"a")
         self.assertEqual(t.wait(), 97)
         self.assertEqual(
             t.screen,
@@ -48,7 +48,7 @@ class TypicalRun(TerminalCase):
         t.expect(b"7\r\nEnter a number :")
         t.type(b"8\r")
         t.expect(b"Average=7.5")
-        t.type(b"\r")
+        t.press(b"\r")
         self.assertEqual(t.wait(), 13)
 
 
@@ -60,7 +60,7 @@ class TypedLines(TerminalCase):
         t.expect(b"Average=6")
         self.assertTrue(t.screen.endswith(
             b"Enter max:2 5 7\r\nEnter a number :Enter a number :Average=6"), t.screen)
-        t.type(b"q")
+        t.press(b"q")
         self.assertEqual(t.wait(), ord("q"))
 
     def test_enter_alone_writes_no_new_prompt(self):
@@ -75,7 +75,7 @@ class TypedLines(TerminalCase):
         t.expect(b"Enter a number :")
         t.type(b"-32768\r")
         t.expect(b"Average=-32768")
-        t.type(b"z")
+        t.press(b"z")
         self.assertEqual(t.wait(), ord("z"))
 
     def test_numbers_past_the_last_are_unused_and_a_fresh_key_is_awaited(self):
@@ -87,7 +87,7 @@ class TypedLines(TerminalCase):
         t.expect(b"Average=5")
         time.sleep(0.3)
         self.assertTrue(t.running(), "the unused numbers are no key")
-        t.type(b"x")
+        t.press(b"x")
         self.assertEqual(t.wait(), ord("x"))
         self.assertEqual(t.pending_input(), 0)
 
@@ -100,7 +100,7 @@ class TypedLines(TerminalCase):
         # 10 is read; the other two entries stay 0: 10/3
         t.expect(b"Average=3.333333")
         self.assertEqual(t.screen.count(b"Enter a number :"), 3)
-        t.type(b"k")
+        t.press(b"k")
         self.assertEqual(t.wait(), ord("k"))
         self.assertTrue(t.settings_restored())
 
@@ -131,7 +131,7 @@ class Keys(TerminalCase):
                 t.expect(b"Enter a number :")
                 t.type(b"4\r")
                 t.expect(b"Average=4")
-                t.type(key)
+                t.press(key)
                 self.assertEqual(t.wait(), code)
                 self.assertEqual(t.pending_input(), 0, "nothing leaks to the shell")
                 self.assertTrue(t.screen.endswith(b"Average=4"), "no echo")
@@ -172,7 +172,7 @@ class Screen(TerminalCase):
                 t.expect(b"Enter a number :")
                 t.type(b"1\r")
                 t.expect(b"Average=1")
-                t.type(b"e")
+                t.press(b"e")
                 self.assertEqual(t.wait(), ord("e"))
 
     def test_redirected_output_gets_no_escape_bytes_while_the_screen_is_cleared(self):
@@ -182,7 +182,7 @@ class Screen(TerminalCase):
         t.expect(CLEAR)
         t.type(b"3\r10\r20\r30\r")
         t.expect(b"30\r\n")
-        t.type(b"a")
+        t.press(b"a")
         self.assertEqual(t.wait(), 97)
         out = os.read(r, 4096)
         os.close(r)
@@ -194,7 +194,7 @@ class Screen(TerminalCase):
         t.expect(CLEAR)
         t.type(b"1\r5\r")
         t.expect(b"5\r\n")
-        t.type(b"b")
+        t.press(b"b")
         self.assertEqual(t.wait(), ord("b"))
         self.assertNotIn(b"Enter", t.screen)
         self.assertTrue(t.screen.endswith(b"average: output lost: Bad file descriptor\r\r\n"),
