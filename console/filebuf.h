@@ -49,6 +49,12 @@ class filebuf {
     if (gptr_ < egptr_) ++gptr_;
   }
 
+  // The get area, for readers that scan it directly: the next unread byte,
+  // the end of what is buffered, and the position to continue from.
+  const char* gptr() const { return gptr_; }
+  const char* egptr() const { return egptr_; }
+  void setgptr(const char* p) { gptr_ = const_cast<char*>(p); }
+
   // Fetches the next block of handle 0 when the get area is used up, after
   // writing any pending output. Result: the next character, or eof when the
   // read yielded nothing; a later call asks the handle again.

@@ -1,5 +1,8 @@
 #include "console/handle_io.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/handles.h"
 
 namespace console {
@@ -43,8 +46,17 @@ int _read(int h, char* buf, int cap) {
   if (eof_mark[h]) return 0;
   long got = platform::read(h, buf, static_cast<std::size_t>(cap));
   if (got <= 0) return 0;
-  int out = 0;
-  for (long i = 0; i < got; ++i) {
+  // Most blocks hold neither a CR nor a 0x1A: find the first of either
+  // with the library's vector scan and leave the bytes before it in place.
+  std::size_t n = static_cast<std::size_t>(got);
+  const void* cr = std::memchr(buf, kCR, n);
+  const void* z = std::memchr(buf, kCtrlZ, n);
+  if (!cr && !z) return static_cast<int>(got);
+  const char* first = !cr ? static_cast<const char*>(z)
+                      : !z ? static_cast<const char*>(cr)
+                           : std::min(static_cast<const char*>(cr), static_cast<const char*>(z));
+  int out = static_cast<int>(first - buf);
+  for (long i = out; i < got; ++i) {
     char c = buf[i];
     if (c == kCtrlZ) {
       eof_mark[h] = true;

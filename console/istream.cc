@@ -1,3 +1,6 @@
+#include <bit>
+#include <cstring>
+
 #include "console/streams.h"
 
 namespace console {
@@ -7,28 +10,129 @@ bool is_white(int c) {
   return c == 0x20 || (c >= 0x09 && c <= 0x0D);
 }
 
-// The value of c as a digit of base b, or -1 when it is none.
-int digit_of(int c, unsigned b) {
-  int d;
-  if (c >= '0' && c <= '9') d = c - '0';
-  else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-  else return -1;
-  return d < static_cast<int>(b) ? d : -1;
+// Digit values by character: 0 to 15 for '0'-'9', 'a'-'f', 'A'-'F'; 0xFF
+// for every other byte. One look-up answers for all three bases.
+struct digit_table {
+  unsigned char v[256];
+  constexpr digit_table() : v() {
+    for (int c = 0; c < 256; ++c) v[c] = 0xFF;
+    for (int c = '0'; c <= '9'; ++c) v[c] = static_cast<unsigned char>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c) v[c] = static_cast<unsigned char>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c) v[c] = static_cast<unsigned char>(c - 'A' + 10);
+  }
+};
+constexpr digit_table kDigits;
+
+// The value of c (a byte, or filebuf::eof) as a digit of base b, or -1.
+inline int digit_of(int c, unsigned b) {
+  if (c < 0) return -1;
+  unsigned d = kDigits.v[c];
+  return d < b ? static_cast<int>(d) : -1;
+}
+
+// A reader's view of the get area: scans the buffered bytes through local
+// pointers and goes back to the buffer only when they are used up.
+class cursor {
+ public:
+  explicit cursor(filebuf* b) : b_(b), p_(b->gptr()), e_(b->egptr()) {}
+  ~cursor() { b_->setgptr(p_); }
+
+  int peek() {
+    if (p_ < e_) return static_cast<unsigned char>(*p_);
+    return refill();
+  }
+  void next() { ++p_; }  // only after peek gave a character
+
+  // The buffered bytes from the next one on, without a refill.
+  const char* here() const { return p_; }
+  long buffered() const { return e_ - p_; }
+  void skip(long n) { p_ += n; }
+
+ private:
+  int refill() {
+    b_->setgptr(p_);
+    int c = b_->underflow();
+    p_ = b_->gptr();
+    e_ = b_->egptr();
+    return c;
+  }
+  filebuf* b_;
+  const char* p_;
+  const char* e_;
+};
+
+// Gathers the digits of base B from the first one, d, on: value * B + digit
+// in 32 bits, wrapping, with no overflow check. The first byte that is no
+// digit (or the end of input) ends the number and stays unread.
+template <unsigned B>
+std::uint32_t accumulate(cursor& in, int d) {
+  std::uint32_t value = 0;
+  do {
+    value = value * B + static_cast<std::uint32_t>(d);
+    in.next();
+    d = digit_of(in.peek(), B);
+  } while (d >= 0);
+  return value;
+}
+
+// Decimal digits eight bytes at a time, while eight bytes are buffered: a
+// run of digits of any length costs no branch per digit. Each step takes
+// the run's first k (0 to 8) digits as value * 10^k + their number, in 32
+// bits, wrapping like the digit-by-digit rule.
+std::uint32_t accumulate_decimal(cursor& in, int d) {
+  static constexpr std::uint32_t kPow10[9] = {1, 10, 100, 1000, 10000, 100000,
+                                              1000000, 10000000, 100000000};
+  std::uint32_t value = 0;
+  while (in.buffered() >= 8) {
+    std::uint64_t x;
+    std::memcpy(&x, in.here(), 8);
+    std::uint64_t a = x ^ 0x3030303030303030ull;  // a digit's byte is now 0-9
+    std::uint64_t bad = (a & 0xF0F0F0F0F0F0F0F0ull) |
+                        (((a & 0x0F0F0F0F0F0F0F0Full) + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull);
+    int k = bad ? std::countr_zero(bad) / 8 : 8;
+    if (k == 0) return value;
+    // Keep the k digits, moved up so the first is the most significant
+    // byte's neighbour order expects; bytes shifted in are leading zeros.
+    std::uint64_t v = (a << (8 * (8 - k))) & (k == 8 ? ~0ull : ~0ull << (8 * (8 - k)));
+    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
+    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
+    v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFull;
+    value = value * kPow10[k] + static_cast<std::uint32_t>(v);
+    in.skip(k);
+    if (k < 8) return value;
+  }
+  d = digit_of(in.peek(), 10);
+  while (d >= 0) {
+    value = value * 10 + static_cast<std::uint32_t>(d);
+    in.next();
+    d = digit_of(in.peek(), 10);
+  }
+  return value;
+}
+
+}  // namespace
+
+namespace {
+
+// Consumes white space through in. Result: false (with eofbit and failbit
+// set on s) when the input ended first.
+bool skip_white(istream& s, cursor& in) {
+  for (;;) {
+    int c = in.peek();
+    if (c == filebuf::eof) {
+      s.setstate(istream::eofbit | istream::failbit);
+      return false;
+    }
+    if (!is_white(c)) return true;
+    in.next();
+  }
 }
 
 }  // namespace
 
 void istream::eatwhite() {
-  for (;;) {
-    int c = bp->sgetc();
-    if (c == filebuf::eof) {
-      setstate(eofbit | failbit);
-      return;
-    }
-    if (!is_white(c)) return;
-    bp->stossc();
-  }
+  cursor in(bp);
+  skip_white(*this, in);
 }
 
 int istream::ipfx(int need) {
@@ -41,13 +145,16 @@ int istream::ipfx(int need) {
 }
 
 bool istream::read_long(std::int32_t& target) {
-  if (!ipfx(0)) return false;
-  filebuf* b = bp;
-  int c = b->sgetc();
+  // The prefix step of ipfx(0), sharing one cursor with the number itself.
+  if (state != 0) return false;
+  if (x_tie) x_tie->flush();
+  cursor in(bp);
+  if ((x_flags & skipws) && !skip_white(*this, in)) return false;
+  int c = in.peek();
   bool negative = c == '-';
   if (c == '-' || c == '+') {
-    b->stossc();
-    c = b->sgetc();
+    in.next();
+    c = in.peek();
   }
 
   unsigned base;
@@ -55,11 +162,11 @@ bool istream::read_long(std::int32_t& target) {
   else if (x_flags & oct) base = 8;
   else if ((x_flags & dec) || c != '0') base = 10;
   else {
-    b->stossc();  // the leading 0
-    c = b->sgetc();
+    in.next();  // the leading 0
+    c = in.peek();
     if (c == 'x' || c == 'X') {
-      b->stossc();
-      c = b->sgetc();
+      in.next();
+      c = in.peek();
       base = 16;
     } else if (c >= '0' && c <= '7') {
       base = 8;
@@ -75,13 +182,12 @@ bool istream::read_long(std::int32_t& target) {
     else setstate(base == 10 ? (eofbit | failbit) : (eofbit | badbit));
     return false;
   }
-  std::uint32_t value = 0;
-  do {
-    value = value * base + static_cast<std::uint32_t>(d);  // wraps, unchecked
-    b->stossc();
-    c = b->sgetc();
-    d = digit_of(c, base);
-  } while (d >= 0);
+  std::uint32_t value;
+  switch (base) {
+    case 10: value = accumulate_decimal(in, d); break;
+    case 8: value = accumulate<8>(in, d); break;
+    default: value = accumulate<16>(in, d); break;
+  }
   if (negative) value = 0u - value;
   target = static_cast<std::int32_t>(value);
   return true;

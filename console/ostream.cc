@@ -21,9 +21,8 @@ ostream* ios::tie(ostream* s) {
   return old;
 }
 
-ostream& ostream::flush() {
-  if (bp && bp->sync() != 0) setstate(badbit);
-  return *this;
+void ostream::write_pending() {
+  if (bp->sync() != 0) setstate(badbit);
 }
 
 bool ostream::do_opfx() {

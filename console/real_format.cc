@@ -134,33 +134,79 @@ struct writer {
   void put(char c) { *p++ = c; }
 };
 
-// Digit step: d = trunc(m), the subtraction exact, the product rounded.
-void digit(record& r, writer& w) {
-  int d = static_cast<int>(r.m);
-  w.put(static_cast<char>('0' + d));
-  r.m = (r.m - static_cast<long double>(d)) * ten;
+// The mantissa during the digit steps, held as its extended-real fields:
+// m = S * 2^(e - 63), with S's top bit set, or S = 0 for m = 0.
+//
+// The digit step is d = trunc(m), then m = (m - d) * 10, the subtraction
+// exact and the product rounded to a 64-bit significand, to nearest, ties to
+// even: exactly what the arithmetic unit does, carried out on the fields
+// with integer operations so that each digit costs no floating-point
+// latency chain.
+__extension__ typedef unsigned __int128 u128;
+
+struct fields_of_m {
+  std::uint64_t S;
+  int e;
+};
+
+fields_of_m split(long double m) {
+  bits b = fields(m);
+  if (b.sig == 0) return {0, 0};
+  int e = power_of_two(b);
+  return {b.sig << std::countl_zero(b.sig), e};
+}
+
+inline char digit(fields_of_m& m) {
+  unsigned d = 0;
+  if (m.S == 0) return '0';
+  if (m.e >= 0) {  // m >= 1; m < 10, so e <= 3
+    int shift = 63 - m.e;
+    d = static_cast<unsigned>(m.S >> shift);
+    m.S -= static_cast<std::uint64_t>(d) << shift;  // exact
+    if (m.S == 0) return static_cast<char>('0' + d);
+    int z = std::countl_zero(m.S);
+    m.S <<= z;
+    m.e -= z;
+  }
+  // times ten: the exact product has 67 or 68 bits
+  u128 p = static_cast<u128>(m.S) * 10u;
+  int sh = 3 + static_cast<int>((p >> 67) != 0);
+  std::uint64_t q = static_cast<std::uint64_t>(p >> sh);
+  std::uint64_t rem = static_cast<std::uint64_t>(p) & ((1u << sh) - 1);
+  std::uint64_t half = 1u << (sh - 1);
+  m.e += sh;
+  q += static_cast<std::uint64_t>((rem > half) | ((rem == half) & (q & 1)));  // ties to even
+  if (q == 0) {  // rounded up to the next power of two
+    q = 1ull << 63;
+    m.e += 1;
+  }
+  m.S = q;
+  return static_cast<char>('0' + d);
 }
 
 // Writes E + 1 digits (or "0"), the point and P decimals, then strips
 // trailing zeros and the point unless all decimals are wanted.
 void write_digits(record& r, writer& w, int E) {
+  fields_of_m m = split(r.m);
+  char* p = w.p;
   int n = E + 1;
-  if (n <= 0) w.put('0');
-  for (; n > 0; --n) digit(r, w);
-  w.put('.');
-  char* point = w.p - 1;
+  if (n <= 0) *p++ = '0';
+  for (; n > 0; --n) *p++ = digit(m);
+  char* point = p;
+  *p++ = '.';
   for (int j = 0; j < r.P; ++j) {
     if (n < 0) {
-      w.put('0');
+      *p++ = '0';
       ++n;
     } else {
-      digit(r, w);
+      *p++ = digit(m);
     }
   }
   if (!r.full) {
-    while (w.p > point + 1 && w.p[-1] == '0') --w.p;
-    if (w.p == point + 1) --w.p;
+    while (p > point + 1 && p[-1] == '0') --p;
+    if (p == point + 1) --p;
   }
+  w.p = p;
 }
 
 void write_exponent(int e, char letter, writer& w) {

@@ -85,7 +85,12 @@ class ostream : public ios {
   void outstr(const char* text, const char* prefix);
 
   // Writes all pending output of the buffer; badbit when it was refused.
-  ostream& flush();
+  // Inline, since every read flushes the tie and there is mostly nothing
+  // pending.
+  ostream& flush() {
+    if (bp && bp->pending() > 0) write_pending();
+    return *this;
+  }
 
   // Insertion prefix: false when the stream is failed; flushes the tie.
   bool do_opfx();
@@ -93,6 +98,7 @@ class ostream : public ios {
   void do_osfx();
 
  private:
+  void write_pending();
   void pad(long count);
   void put(const char* s, long n);
 };

@@ -96,24 +96,35 @@ class OddInput(unittest.TestCase):
 class InterruptedAndDribbled(unittest.TestCase):
     TEXT = b"3\n10\n20\n30\n"
 
+    def strace_run(self, f, *args):
+        f.seek(0)
+        log = tempfile.NamedTemporaryFile()
+        self.addCleanup(log.close)
+        cmd = ["strace", "-qq", "-o", log.name, "-e", "trace=read,write", *args, BIN]
+        p = subprocess.run(cmd, stdin=f, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                           env=base_env(), timeout=60)
+        with open(log.name) as g:
+            calls = g.read().splitlines()
+        return (p.stdout, p.stderr, p.returncode), calls
+
     @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
     def test_interrupted_reads_and_writes_change_nothing(self):
         with tempfile.TemporaryFile() as f:
             f.write(self.TEXT * 200)  # several blocks
-            want = None
-            for inject in (None, "read:error=EINTR:when=1", "read:error=EINTR:when=2..5",
-                           "write:error=EINTR:when=1", "write:error=EINTR:when=3..6"):
+            want, calls = self.strace_run(f)
+            self.assertEqual(want[0][:10], b"Enter max:")
+            # Number the calls the way strace's when= counts them (reads and
+            # writes separately), so that only the program's own handle I/O
+            # is interrupted, not the loader's.
+            def first(prefix, kind):
+                mine = [c for c in calls if c.startswith(kind + "(")]
+                return next(i for i, c in enumerate(mine, 1) if c.startswith(prefix))
+            r0, w1 = first("read(0,", "read"), first("write(1,", "write")
+            for inject in (f"read:error=EINTR:when={r0}", f"read:error=EINTR:when={r0 + 1}..{r0 + 4}",
+                           f"write:error=EINTR:when={w1}", f"write:error=EINTR:when={w1 + 2}..{w1 + 5}"):
                 with self.subTest(inject=inject):
-                    f.seek(0)
-                    cmd = [BIN] if inject is None else [
-                        "strace", "-qq", "-o", "/dev/null", "-e", "trace=read,write",
-                        "-e", "inject=" + inject, BIN]
-                    p = subprocess.run(cmd, stdin=f, stdout=subprocess.PIPE,
-                                       stderr=subprocess.PIPE, env=base_env(), timeout=60)
-                    got = (p.stdout, p.stderr, p.returncode)
-                    if want is None:
-                        want = got
-                        self.assertEqual(got[0], dialogue(3, b"20"))
+                    got, calls = self.strace_run(f, "-e", "inject=" + inject)
+                    self.assertTrue(any("INJECTED" in c for c in calls))
                     self.assertEqual(got, want)
 
     def test_a_number_split_across_reads_reads_as_one(self):

@@ -33,6 +33,7 @@ std::string delivered(const std::uint8_t* d, std::size_t n) {
       } else if (i == end - 1 && end < n) {
         s += static_cast<char>(d[end]);  // unexamined
         ++end;
+        break;
       }
     }
     pos = end;

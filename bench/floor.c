@@ -1,0 +1,2 @@
+/* The floor of a whole run: a static program that does nothing. */
+int main(void) { return 0; }
