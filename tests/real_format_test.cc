@@ -158,6 +158,36 @@ TEST(RealFormat, FarOutsideTheSinglePrecisionRange) {
   }
 }
 
+// The digit steps d = trunc(m), m = (m - d) * 10, each product rounded by
+// the arithmetic unit itself, against the texts for mantissas with full
+// 64-bit significands: from 1 up to below 10 the decomposition leaves m = x,
+// and 60 decimals lie past the rounding table, so the text is the digit
+// steps alone.
+TEST(RealFormat, DigitStepsRoundEachProductLikeTheArithmeticUnit) {
+  std::uint64_t seed = 0x9E3779B97F4A7C15ull;
+  char area[console::kRealAreaMax];
+  const char* prefix;
+  int mismatches = 0;
+  for (int i = 0; i < 20000; ++i) {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    long double x = std::ldexp(static_cast<long double>(seed | (1ull << 63)), -63 + i % 4);
+    if (x >= 10) continue;
+    console::real_text(x, ios::fixed | ios::showpoint, 60, area, sizeof area, &prefix);
+    std::string want;
+    long double m = x;
+    for (int k = 0; k < 61; ++k) {
+      int d = static_cast<int>(m);
+      want += static_cast<char>('0' + d);
+      if (k == 0) want += '.';
+      m = (m - d) * 10;
+    }
+    if (want != area && ++mismatches <= 3) ADD_FAILURE() << want << " != " << area;
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 // Every mean the dialogue can write for counts in [lo, hi]: the text reads
 // back within half a unit of its sixth decimal (of the mantissa, in the
 // scientific form), exact ties aside, and is never longer than 13 bytes.

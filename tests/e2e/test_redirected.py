@@ -1,6 +1,8 @@
 """The program with its handles on files and pipes: exact bytes and statuses."""
 
 import os
+import random
+import shutil
 import subprocess
 import tempfile
 import time
@@ -96,3 +98,30 @@ class Redirected(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class SystemCalls(unittest.TestCase):
+    @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
+    def test_one_read_per_block_and_one_write_per_flush_with_output(self):
+        rng = random.Random(7)
+        text = ("300\n" + "\n".join(str(rng.randint(-32768, 32767)) for _ in range(300)) + "\n").encode()
+        with tempfile.TemporaryFile() as f, tempfile.NamedTemporaryFile() as log, \
+                tempfile.TemporaryFile() as out:
+            f.write(text)
+            f.seek(0)
+            p = subprocess.run(["strace", "-qq", "-o", log.name, "-e", "trace=read,write", BIN],
+                               stdin=f, stdout=out, stderr=subprocess.PIPE, env=base_env(),
+                               timeout=60)
+            self.assertEqual(p.returncode, 26)
+            calls = open(log.name).read().splitlines()
+        reads = [c for c in calls if c.startswith("read(0,")]
+        writes = [c for c in calls if c.startswith("write(1,")]
+        blocks = -(-len(text) // 512)
+        # every block once, then the key's read meets the end of input
+        self.assertEqual(len(reads), blocks + 1, reads)
+        self.assertTrue(all(", 512)" in c for c in reads[:blocks]))
+        self.assertTrue(reads[-1].endswith("= 0"))
+        # "Enter max:" and each prompt before the read after it, the result at the end
+        self.assertEqual(len(writes), 302)
+        self.assertTrue(all(not c.endswith("= 0") for c in writes))
+        self.assertFalse([c for c in calls if c.startswith("write(2,")])
