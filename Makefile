@@ -12,8 +12,10 @@ all: $(BUILD)/Makefile
 $(BUILD)/Makefile:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+# The program's exit status is the key's code, which make would take for a
+# failure: it is shown instead.
 run: all
-	$(BUILD)/dialogue/average
+	@$(BUILD)/dialogue/average; status=$$?; echo; echo "(exit status $$status)"
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
