@@ -47,25 +47,14 @@ TEST(Settings, StartLoadsTheControlWordWithTheDenormalMask) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-struct run { std::string err; int status; };
-
 // Runs op in a child under the loaded settings with handle 2 on a pipe.
-run under_settings(void (*op)()) {
-  testing_support::out_pipe err;
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    platform::bind_handle(2, err.wr);
+testing_support::child_run under_settings(void (*op)()) {
+  return testing_support::in_child(2, [op] {
     fpenv::start();
     op();
     platform::fpu_wait();
     ::_exit(0);
-  }
-  ::close(err.wr);
-  err.wr = -1;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ::fcntl(err.rd, F_SETFL, 0);
-  return {err.drain(), WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
+  });
 }
 
 volatile long double zero = 0.0L, one = 1.0L, third_den = 3.0L, big = LDBL_MAX,
@@ -99,8 +88,8 @@ TEST(FaultCourse, RealOperationsReportTheirEntryAndEndWithStatus3) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    run r = under_settings(c.op);
-    EXPECT_EQ(r.err, report(c.message));
+    auto r = under_settings(c.op);
+    EXPECT_EQ(r.bytes, report(c.message));
     EXPECT_EQ(r.status, 3);
   }
 }
@@ -117,14 +106,14 @@ TEST(FaultCourse, MaskedConditionsAndTheDialoguesMeansRaiseNoFault) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    run r = under_settings(c.op);
-    EXPECT_EQ(r.err, "");
+    auto r = under_settings(c.op);
+    EXPECT_EQ(r.bytes, "");
     EXPECT_EQ(r.status, 0);
   }
 }
 
 TEST(FaultCourse, FormattingAnyFiniteValueRaisesNoFault) {
-  run r = under_settings([] {
+  auto r = under_settings([] {
     const long double values[] = {LDBL_MAX, -LDBL_MAX, LDBL_MIN, LDBL_TRUE_MIN,
                                   -0.0L, 1e-4940L, 32768.0L, 1.0L / 32767};
     char area[console::kRealAreaMax];
@@ -135,7 +124,7 @@ TEST(FaultCourse, FormattingAnyFiniteValueRaisesNoFault) {
       }
     }
   });
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.bytes, "");
   EXPECT_EQ(r.status, 0);
 }
 

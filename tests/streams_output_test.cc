@@ -1,6 +1,5 @@
 // When and how the bytes of cout, cerr and clog reach real descriptors.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include "support.h"
 
@@ -9,7 +8,7 @@ using console::cin;
 using console::clog;
 using console::cout;
 using console::ios;
-using testing_support::out_pipe;
+using testing_support::in_child;
 using testing_support::streams;
 
 namespace {
@@ -133,45 +132,22 @@ TEST(RefusedOutput, DevFullSetsBadbitAndLaterInsertionsWriteNothing) {
   ::close(full);
 }
 
-// Runs body in a child process whose handle 1 is a pipe; returns what
-// reached the pipe and the child's exit status.
-template <class F>
-std::pair<std::string, int> in_child(F body) {
-  out_pipe out;
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    platform::bind_handle(0, ::open("/dev/null", O_RDONLY));
-    platform::bind_handle(1, out.wr);
-    console::setup();
-    body();
-    ::_exit(99);
-  }
-  ::close(out.wr);
-  out.wr = -1;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ::fcntl(out.rd, F_SETFL, 0);
-  std::string got;
-  char b[256];
-  ssize_t r;
-  while ((r = ::read(out.rd, b, sizeof b)) > 0) got.append(b, static_cast<std::size_t>(r));
-  return {got, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
-
 TEST(Ends, NormalExitWritesPendingOutputAndQuickExitLosesIt) {
-  auto normal = in_child([] {
+  auto normal = in_child(1, [] {
+    console::setup();
     cout << "Average=" << "3.5";
     console::exit(97);
   });
-  EXPECT_EQ(normal.first, "Average=3.5");
-  EXPECT_EQ(normal.second, 97);
+  EXPECT_EQ(normal.bytes, "Average=3.5");
+  EXPECT_EQ(normal.status, 97);
 
-  auto quick = in_child([] {
+  auto quick = in_child(1, [] {
+    console::setup();
     cout << "Average=";
     platform::_exit(0x1FF);  // low 8 bits only
   });
-  EXPECT_EQ(quick.first, "");
-  EXPECT_EQ(quick.second, 0xFF);
+  EXPECT_EQ(quick.bytes, "");
+  EXPECT_EQ(quick.status, 0xFF);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -75,5 +76,32 @@ struct streams {
     for (int h = 0; h < 3; ++h) platform::bind_handle(h, h);
   }
 };
+
+// What a child process left on one handle, and how it ended: its exit
+// status, or 128 + the signal that ended it.
+struct child_run {
+  std::string bytes;
+  int status;
+};
+
+// Runs body in a child process with handle h on a pipe, and handle 0 on
+// /dev/null unless h is 0; the child ends with status 99 if body returns.
+template <class F>
+child_run in_child(int h, F body) {
+  out_pipe pipe;
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    platform::bind_handle(0, ::open("/dev/null", O_RDONLY));
+    platform::bind_handle(h, pipe.wr);
+    body();
+    ::_exit(99);
+  }
+  ::close(pipe.wr);
+  pipe.wr = -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::fcntl(pipe.rd, F_SETFL, 0);  // the child is gone: read to the end
+  return {pipe.drain(), WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
+}
 
 }  // namespace testing_support
