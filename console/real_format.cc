@@ -229,23 +229,37 @@ std::int16_t fpclass(long double x) {
   return 8;
 }
 
-int real_text_bound(long double x, std::uint32_t flags, std::int16_t precision) {
-  (void)flags;
-  bits b = fields(x);
-  int P = precision_in_use(precision);
-  int before = 1;
-  if (is_number(b) && b.sig != 0) {
-    int e2 = power_of_two(b);
-    if (e2 > 0) before = e2 * 2466 / 8192 + 3;  // E, its carry, and one
+namespace {
+
+// The fields of the extended real that a single-precision value widens to
+// exactly, taken from the single-precision bits themselves: the widened
+// value need not make a trip through memory to be taken apart.
+bits fields(float f) {
+  std::uint32_t u = std::bit_cast<std::uint32_t>(f);
+  unsigned fe = (u >> 23) & 0xFFu;
+  std::uint64_t fm = u & 0x7FFFFFu;
+  bits b;
+  b.sign = (u >> 31) != 0;
+  if (fe == 0xFF) {  // infinity (no payload) or NaN
+    b.exp = 0x7FFF;
+    b.sig = (1ull << 63) | (fm << 40);
+  } else if (fe != 0) {
+    b.exp = fe - 127 + 16383;
+    b.sig = (fm | 0x800000u) << 40;
+  } else if (fm != 0) {  // below the normal single range: normal when widened
+    int top = 63 - std::countl_zero(fm);
+    b.exp = static_cast<unsigned>(top - 149 + 16383);
+    b.sig = fm << (63 - top);
+  } else {
+    b.exp = 0;
+    b.sig = 0;
   }
-  int sci = 1 + 8;  // digit, exponent letter, sign, up to four digits
-  return (before > sci ? before : sci) + 1 + P + 1;
+  return b;
 }
 
-int real_text(long double x, std::uint32_t flags, std::int16_t precision,
-              char* area, int cap, const char** prefix) {
-  (void)cap;
-  bits b = fields(x);
+// The text of x, whose fields are b.
+int text_of(long double x, const bits& b, std::uint32_t flags, std::int16_t precision,
+            char* area, const char** prefix) {
   if (!is_number(b)) {
     bool inf = b.exp == 0x7FFF && (b.sig << 1) == 0;
     *prefix = !inf ? nullptr : b.sign ? "-" : (flags & ios::showpos) ? "+" : nullptr;
@@ -286,6 +300,42 @@ int real_text(long double x, std::uint32_t flags, std::int16_t precision,
   return static_cast<int>(w.p - area);
 }
 
+// An upper bound on the text's length, NUL included, from the fields alone.
+int bound_of(const bits& b, std::int16_t precision) {
+  int P = precision_in_use(precision);
+  int before = 1;
+  if (is_number(b) && b.sig != 0) {
+    int e2 = power_of_two(b);
+    if (e2 > 0) before = e2 * 2466 / 8192 + 3;  // E, its carry, and one
+  }
+  int sci = 1 + 8;  // digit, exponent letter, sign, up to four digits
+  return (before > sci ? before : sci) + 1 + P + 1;
+}
+
+}  // namespace
+
+int real_text_bound(long double x, std::uint32_t flags, std::int16_t precision) {
+  (void)flags;
+  return bound_of(fields(x), precision);
+}
+
+int real_text_bound(float x, std::uint32_t flags, std::int16_t precision) {
+  (void)flags;
+  return bound_of(fields(x), precision);
+}
+
+int real_text(long double x, std::uint32_t flags, std::int16_t precision,
+              char* area, int cap, const char** prefix) {
+  (void)cap;
+  return text_of(x, fields(x), flags, precision, area, prefix);
+}
+
+int real_text(float x, std::uint32_t flags, std::int16_t precision,
+              char* area, int cap, const char** prefix) {
+  (void)cap;
+  return text_of(static_cast<long double>(x), fields(x), flags, precision, area, prefix);
+}
+
 namespace {
 
 // A text longer than the usual area (a caller's large precision, or the
@@ -313,7 +363,16 @@ ostream& ostream::operator<<(long double x) {
 }
 
 ostream& ostream::operator<<(float x) {
-  return *this << static_cast<long double>(x);  // exact widening
+  // Widened exactly; every text of a single-precision value under the
+  // dialogue's precision fits the usual area.
+  if (real_text_bound(x, x_flags, x_precision) > kRealArea) {
+    return *this << static_cast<long double>(x);
+  }
+  char area[kRealArea];
+  const char* prefix;
+  real_text(x, x_flags, x_precision, area, kRealArea, &prefix);
+  outstr(area, prefix);
+  return *this;
 }
 
 }  // namespace console

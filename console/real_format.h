@@ -39,7 +39,12 @@ constexpr int kRealAreaMax = 4934 + 1 + 32767 + 8;
 int real_text(long double x, std::uint32_t flags, std::int16_t precision,
               char* area, int cap, const char** prefix);
 
+// The same for a single-precision value, widened exactly.
+int real_text(float x, std::uint32_t flags, std::int16_t precision,
+              char* area, int cap, const char** prefix);
+
 // An upper bound, NUL included, on the length real_text needs for x.
 int real_text_bound(long double x, std::uint32_t flags, std::int16_t precision);
+int real_text_bound(float x, std::uint32_t flags, std::int16_t precision);
 
 }  // namespace console

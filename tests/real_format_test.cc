@@ -121,6 +121,23 @@ TEST(RealFormat, InfinitiesAndNaNs) {
   EXPECT_EQ(text_of(-std::nanl(""), 0, 0, 5), "  nan");
 }
 
+TEST(RealFormat, SinglePrecisionEdgesTakenApartFromTheirOwnBits) {
+  const struct { float x; const char* want; } cases[] = {
+      {FLT_TRUE_MIN, "1.401298e-45"}, {-FLT_TRUE_MIN, "-1.401298e-45"},
+      {3e-40f, "2.999998e-40"},       {FLT_MIN, "1.175494e-38"},
+      {FLT_MAX, "3.402823e+38"},      {HUGE_VALF, "inf"},
+      {-HUGE_VALF, "-inf"},           {std::nanf(""), "nan"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.want);
+    streams s;
+    cout << c.x;  // the single-precision insertion
+    cout.flush();
+    EXPECT_EQ(s.out.drain(), c.want);
+    EXPECT_EQ(text_of(static_cast<long double>(c.x)), c.want);  // widened first
+  }
+}
+
 TEST(RealFormat, TextsLongerThanTheUsualAreaAreWrittenWhole) {
   // Every decimal of a single-precision value is exact in the digit steps.
   EXPECT_EQ(text_of(1.0f / 3.0f, 0, 50), "0.3333333432674407958984375");
