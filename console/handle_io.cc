@@ -75,6 +75,16 @@ int _read(int h, char* buf, int cap) {
 }
 
 int _write(int h, const char* buf, int n) {
+  if (!std::memchr(buf, kLF, static_cast<std::size_t>(n))) {
+    // Nothing to expand: the source itself goes out in the same 128-byte
+    // pieces the staging area would have handed over.
+    for (int from = 0; from < n; from += kStage) {
+      int len = n - from < kStage ? n - from : kStage;
+      int took = hand_off(h, buf + from, len, buf + from, len);
+      if (took != len) return from + took;
+    }
+    return n;
+  }
   char stage[kStage + 2];
   int len = 0;
   int from = 0;  // first source byte in the staging area
