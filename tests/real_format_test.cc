@@ -130,10 +130,14 @@ TEST(RealFormat, SinglePrecisionEdgesTakenApartFromTheirOwnBits) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.want);
-    streams s;
-    cout << c.x;  // the single-precision insertion
-    cout.flush();
-    EXPECT_EQ(s.out.drain(), c.want);
+    std::string direct;
+    {
+      streams s;
+      cout << c.x;  // the single-precision insertion
+      cout.flush();
+      direct = s.out.drain();
+    }
+    EXPECT_EQ(direct, c.want);
     EXPECT_EQ(text_of(static_cast<long double>(c.x)), c.want);  // widened first
   }
 }
