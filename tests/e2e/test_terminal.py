@@ -175,6 +175,14 @@ class Screen(TerminalCase):
                 t.press(b"e")
                 self.assertEqual(t.wait(), ord("e"))
 
+    def test_padding_markers_are_delays_not_text(self):
+        # vt100's clear is "\E[H\E[J$<50>": the marker must not reach the screen.
+        t = self.start(term="vt100")
+        t.expect(b"Enter max:")
+        self.assertEqual(t.screen, b"\x1b[H\x1b[JEnter max:")
+        t.type(b"\x04")
+        self.assertEqual(t.wait(), 3)
+
     def test_redirected_output_gets_no_escape_bytes_while_the_screen_is_cleared(self):
         r, w = os.pipe()
         t = self.start(stdout=w)
