@@ -41,7 +41,7 @@ class Terminal:
     terminal unless stdout/stderr/stdin are given (a descriptor, or
     "closed")."""
 
-    def __init__(self, term="xterm", stdin=None, stdout=None, stderr=None):
+    def __init__(self, term="xterm", stdin=None, stdout=None, stderr=None, ignore=()):
         self.master, self.slave = os.openpty()
         self.before = termios.tcgetattr(self.slave)
         self.screen = b""
@@ -57,6 +57,8 @@ class Terminal:
                     else:
                         os.dup2(self.slave if given is None else given, fd)
                 os.closerange(3, 256)
+                for sig in ignore:  # as nohup leaves them
+                    signal.signal(sig, signal.SIG_IGN)
                 os.execve(BIN, [BIN], base_env(term))
             finally:
                 os._exit(127)

@@ -161,6 +161,22 @@ class Signals(TerminalCase):
                 self.assertTrue(t.settings_restored())
 
 
+    def test_a_signal_ignored_at_start_stays_ignored(self):
+        t = self.start(ignore=(signal.SIGHUP, signal.SIGINT))
+        t.expect(b"Enter max:")
+        os.kill(t.pid, signal.SIGHUP)
+        t.type(b"\x03")  # Ctrl-C: SIGINT, ignored too
+        time.sleep(0.2)
+        self.assertTrue(t.running())
+        t.type(b"1\r")
+        t.expect(b"Enter a number :")
+        t.type(b"6\r")
+        t.expect(b"Average=6")
+        t.press(b"y")
+        self.assertEqual(t.wait(), ord("y"))
+        self.assertTrue(t.settings_restored())
+
+
 class Screen(TerminalCase):
     def test_no_clear_without_a_known_terminal_type(self):
         for term in ("dumb", None, "no-such-terminal"):
