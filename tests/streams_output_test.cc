@@ -1,5 +1,8 @@
 // When and how the bytes of cout, cerr and clog reach real descriptors.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "support.h"
 
@@ -130,6 +133,34 @@ TEST(RefusedOutput, DevFullSetsBadbitAndLaterInsertionsWriteNothing) {
     EXPECT_EQ(v, 5);
   }
   ::close(full);
+}
+
+TEST(RefusedOutput, APartWrittenIsNeverWrittenAgain) {
+  // A file size limit makes the system take the first 10 bytes of a flush
+  // and refuse the rest; once the limit is lifted, the next flush writes
+  // only what was refused.
+  char path[] = "/tmp/average-partial-XXXXXX";
+  int fd = ::mkstemp(path);
+  ASSERT_GE(fd, 0);
+  auto r = in_child(2, [fd] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = {10, RLIM_INFINITY}, none = {RLIM_INFINITY, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    platform::bind_handle(1, fd);
+    console::setup();
+    cout << "Enter max:" << "Enter";
+    cout.flush();
+    bool refused = cout.state == ios::badbit && cout.bp->pending() == 5;
+    ::setrlimit(RLIMIT_FSIZE, &none);
+    cout.flush();
+    ::_exit(refused ? 0 : 1);
+  });
+  EXPECT_EQ(r.status, 0);
+  char b[64];
+  ssize_t n = ::pread(fd, b, sizeof b, 0);
+  EXPECT_EQ(std::string(b, static_cast<std::size_t>(n > 0 ? n : 0)), "Enter max:Enter");
+  ::close(fd);
+  ::unlink(path);
 }
 
 TEST(Ends, NormalExitWritesPendingOutputAndQuickExitLosesIt) {
