@@ -137,9 +137,12 @@ void istream::eatwhite() {
 
 int istream::ipfx(int need) {
   if (state != 0) return 0;  // nothing consumed, nothing flushed
-  // With need 0 the tie is flushed on every read, even with characters
-  // still buffered: the prompt must be out before the number is taken.
-  if (x_tie && (need == 0 || bp->sgetc() == filebuf::eof)) x_tie->flush();
+  // The tie is flushed on every read, even with characters still buffered:
+  // the prompt must be out before the number is taken. Every read here
+  // passes need 0, so need decides nothing further; in particular no input
+  // is fetched before the flush.
+  (void)need;
+  if (x_tie) x_tie->flush();
   if (x_flags & skipws) eatwhite();
   return state == 0;
 }
