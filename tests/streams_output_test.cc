@@ -1,5 +1,6 @@
 // When and how the bytes of cout, cerr and clog reach real descriptors.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -90,12 +91,25 @@ TEST(Buffering, OnACharacterDeviceEveryInsertionIsFlushed) {
   {
     streams s("", slave);
     EXPECT_EQ(cout.x_flags, ios::unitbuf | ios::skipws);
+    // Each insertion must be on the terminal before the next one starts.
+    // The terminal may hand over a write in pieces, so gather up to the
+    // expected length, with a time limit in case nothing was flushed.
+    auto arrived = [master](std::size_t want) {
+      std::string got;
+      char buf[64];
+      while (got.size() < want) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 2000) <= 0) break;
+        ssize_t r = ::read(master, buf, sizeof buf);
+        if (r <= 0) break;
+        got.append(buf, static_cast<std::size_t>(r));
+      }
+      return got;
+    };
     cout << "Average=";
+    EXPECT_EQ(arrived(8), "Average=");
     cout << "20";
-    char buf[64];
-    ssize_t r = ::read(master, buf, sizeof buf);
-    ASSERT_GT(r, 0);
-    EXPECT_EQ(std::string(buf, static_cast<std::size_t>(r)), "Average=20");
+    EXPECT_EQ(arrived(2), "20");
   }
   ::close(master);
   ::close(slave);

@@ -208,7 +208,9 @@ class Screen(TerminalCase):
         t.expect(b"30\r\n")
         t.press(b"a")
         self.assertEqual(t.wait(), 97)
-        out = os.read(r, 4096)
+        out = b""
+        while chunk := os.read(r, 4096):  # every writer is gone: read to the end
+            out += chunk
         os.close(r)
         self.assertEqual(out, b"Enter max:" + b"Enter a number :" * 3 + b"Average=20")
         self.assertEqual(t.screen, CLEAR + b"3\r\n10\r\n20\r\n30\r\n")
