@@ -155,6 +155,28 @@ def redirected(stdin_bytes=b"", stdin=None, stdout=subprocess.PIPE,
     return p.stdout, p.stderr, p.returncode
 
 
+def next_read_of_input(pid, done=-1, timeout=10.0):
+    """Waits until the program sits in a read of handle 0 after more than
+    `done` reads have completed, and returns the count of completed reads.
+    This tells for certain that what was written to its input so far has
+    been taken in, where a sleep would only make it likely."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            with open(f"/proc/{pid}/syscall") as f:
+                call = f.read().split()
+            with open(f"/proc/{pid}/io") as f:
+                reads = int(next(l for l in f if l.startswith("syscr:")).split()[1])
+        except (OSError, StopIteration):
+            raise AssertionError("the program ended before its next read")
+        # read(2) is call 0 on x86-64; its first argument is the handle.
+        if len(call) > 1 and call[0] == "0" and int(call[1], 16) == 0 and reads > done:
+            return reads
+        if time.monotonic() > deadline:
+            raise AssertionError(f"no further read of handle 0: {call}")
+        time.sleep(0.005)
+
+
 def dialogue(count, mean):
     """The bytes of handle 1 for a whole run."""
     return (b"Enter max:" + b"Enter a number :" * count + b"Average=" + mean)

@@ -5,10 +5,9 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
 import unittest
 
-from harness import BIN, FAULT, base_env, dialogue, redirected
+from harness import BIN, FAULT, base_env, dialogue, next_read_of_input, redirected
 from reference import int16, mean_text, typed_value
 
 LOST_FULL = b"average: output lost: No space left on device\r\n"
@@ -130,10 +129,11 @@ class InterruptedAndDribbled(unittest.TestCase):
     def test_a_number_split_across_reads_reads_as_one(self):
         p = subprocess.Popen([BIN], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE, env=base_env(), start_new_session=True)
+        done = next_read_of_input(p.pid)
         for piece in (b"3\n1", b"2\n3", b"4", b"\n-", b"5\n"):
             p.stdin.write(piece)
             p.stdin.flush()
-            time.sleep(0.05)
+            done = next_read_of_input(p.pid, done)
         out, err = p.communicate(timeout=10)
         whole, _, _ = redirected(b"3\n12\n34\n-5\n")
         self.assertEqual(out, whole)

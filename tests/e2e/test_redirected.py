@@ -5,10 +5,9 @@ import random
 import shutil
 import subprocess
 import tempfile
-import time
 import unittest
 
-from harness import BIN, FAULT, base_env, dialogue, redirected
+from harness import BIN, FAULT, base_env, dialogue, next_read_of_input, redirected
 
 
 class Redirected(unittest.TestCase):
@@ -58,10 +57,13 @@ class Redirected(unittest.TestCase):
                                  stderr=subprocess.PIPE, env=base_env(),
                                  start_new_session=True)
 
+            done = next_read_of_input(p.pid)
+
             def file_after(text):
+                nonlocal done
                 p.stdin.write(text)
                 p.stdin.flush()
-                time.sleep(0.3)
+                done = next_read_of_input(p.pid, done)
                 with open(f.name, "rb") as g:
                     return g.read()
 
@@ -78,9 +80,10 @@ class Redirected(unittest.TestCase):
         p = subprocess.Popen([BIN], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE, env=base_env(),
                              start_new_session=True)
+        done = next_read_of_input(p.pid)
         p.stdin.write(b"3\n10\n20\n30\n")
         p.stdin.flush()
-        time.sleep(0.3)  # the numbers are read; the key comes later
+        next_read_of_input(p.pid, done)  # the numbers are in; the key comes later
         out, err = p.communicate(b"a", timeout=10)
         self.assertEqual((out, err, p.returncode), (dialogue(3, b"20"), b"", 97))
 
