@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Thin front door over CMake: `make run` and `make test` configure and build
 # as needed on a fresh clone.
 BUILD   ?= build

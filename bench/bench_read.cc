@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number reading: 100,000 typed numbers (mixed bases, signs, blank lines)
 // read through cin from a real file, against strtol and std::from_chars on
 // the same bytes in memory.

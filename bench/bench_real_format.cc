@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mean's text: ns per value over a fixed set of 10,000 single-precision
 // means (16-bit totals over counts 1 to 300), against snprintf("%f") and
 // std::to_chars(fixed, 6) on the same values.

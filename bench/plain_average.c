@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The dialogue in plain C with the C library's scanf and printf: the
    yardstick for a whole run of the program. */
 #include <stdio.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Starts a program ROUNDS times with standard input from a file and
    standard output to a file, one at a time, and prints the median wall
    time of a run in nanoseconds and the largest peak resident memory (KiB)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One stream buffer bound to one standard handle: a 512-byte block holding
 // either pending output or read-ahead input, never both.
 #pragma once

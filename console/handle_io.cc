@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/handle_io.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text mode on the standard handles: what the streams' buffers see of
 // handle 0 and what reaches handles 1 and 2 of what they write.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/real_format.h"
 
 #include <bit>

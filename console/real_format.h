@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own real-number text format.
 //
 // Method: decompose the value x into a mantissa m (1 <= m < 20) and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/streams.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own standard streams over handles 0, 1 and 2.
 //
 // Trouble is reported only through the state bits, which are set where the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogue/conio.h"
 
 #include "platform/handles.h"

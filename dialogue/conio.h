@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two console operations of the dialogue.
 #pragma once
 

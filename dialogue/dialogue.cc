@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogue/dialogue.h"
 
 #include "console/streams.h"

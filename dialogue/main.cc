@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // average: the mean of whole numbers typed at the console.
 #include "console/streams.h"
 #include "dialogue/dialogue.h"

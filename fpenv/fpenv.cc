@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fpenv/fpenv.h"
 
 #include "platform/fpu.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Floating-point settings for the whole run, and the fault course.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/fpu.h"
 
 #include <csignal>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The x87 arithmetic unit: its control word and its exception traps.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process's standard handles as the rest of the program sees them.
 //
 // Everything above this directory speaks of handles 0, 1 and 2; this layer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen of the controlling terminal, reached apart from the standard
 // handles so that clearing it never puts escape bytes into redirected output.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal behind standard input: its settings for the whole run, the
 // single-key mode, and getting them back on every way out.
 #pragma once

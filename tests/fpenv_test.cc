@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floating-point settings and the fault course, on real x87 operations
 // in child processes under the settings the program loads.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real-number text format, written through cout onto a real pipe.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up that cannot get the streams' buffers ends the run abnormally.
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole-number grammar of cin, read from real pipes.
 #include <gtest/gtest.h>
 

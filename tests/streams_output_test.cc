@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // When and how the bytes of cout, cerr and clog reach real descriptors.
 #include <gtest/gtest.h>
 #include <poll.h>

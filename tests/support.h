@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Real descriptors for the stream tests: the standard handles are pointed
 // at pipes, files, /dev/full or a pseudo-terminal, and the bytes that reach
 // them are read back exactly.

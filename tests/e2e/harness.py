@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Runs the built program as a person would: on a pseudo-terminal that is
 its controlling terminal, or with its handles on files and pipes.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A small independent model of what the dialogue computes, for checking
 runs whose exact means are too many to list by hand."""
 

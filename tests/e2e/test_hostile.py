@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Refused and odd handles, hostile input, interrupted and dribbled I/O,
 and counts at the edges, each against the built program."""
 

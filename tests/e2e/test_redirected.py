@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The program with its handles on files and pipes: exact bytes and statuses."""
 
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The dialogue on a real pseudo-terminal, typed as a person would."""
 
 import os

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: arbitrary bytes as the content of handle 0 (a real file),
 // read by any sequence of 16- and 32-bit number reads under any base flag.
 // Every stored value and state bit must match the reference model below,

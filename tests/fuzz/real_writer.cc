@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: any finite extended value under any real-number flags,
 // precision -5 to 60 and width 0 to 80. The text must stay within the bound
 // its area was sized by, reach the descriptor whole through cout, and for
