@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/line_editor.h"
 #include "platform/terminal.h"
 
 namespace platform {
@@ -44,6 +45,8 @@ void start_handles() {
 
 long read(int h, void* buf, std::size_t n) {
   if (closed[h]) { errno = EBADF; return -1; }
+  // A terminal in line mode is read through the program's own line editor.
+  if (h == 0 && line_mode() && fds[0] == terminal_fd()) return read_line(buf, n);
   for (;;) {
     ssize_t r = ::read(fds[h], buf, n);
     if (r >= 0) return static_cast<long>(r);

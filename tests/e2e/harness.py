@@ -117,13 +117,25 @@ class Terminal:
         self.settle(0.05)
         return self.status
 
-    def wait_key_mode(self, timeout=5.0):
-        """Waits until the program has its terminal in single-key mode."""
+    def wait_settings(self, ready, what, timeout=5.0):
+        """Waits until ready(settings) holds for the terminal's settings."""
         deadline = time.monotonic() + timeout
-        while termios.tcgetattr(self.slave)[3] & termios.ICANON:
+        while not ready(termios.tcgetattr(self.slave)):
             if time.monotonic() > deadline:
-                raise AssertionError("the key wait never began")
+                raise AssertionError(what)
             self.read_some(0.01)
+
+    def wait_key_mode(self, timeout=5.0):
+        """Waits until the program has its terminal in single-key mode: the
+        only mode of its own with the signal keys off (line mode, in force
+        for the rest of the dialogue, is not canonical either)."""
+        self.wait_settings(lambda t: not t[3] & termios.ISIG, "the key wait never began", timeout)
+
+    def wait_line_mode(self, timeout=5.0):
+        """Waits until the program reads the terminal through its own line
+        editor: not canonical, no echo, signal keys on."""
+        self.wait_settings(lambda t: t[3] & (termios.ICANON | termios.ECHO | termios.ISIG) == termios.ISIG,
+                           "line mode never began", timeout)
 
     def press(self, key):
         """Presses the final key once the program waits for it."""
