@@ -114,6 +114,9 @@ class Terminal:
             else:
                 os.dup2(self.slave if given is None else given, fd)
         os.closerange(3, 256)
+        # As a shell starts a command: this interpreter ignores these two.
+        signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+        signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
         for sig in ignore:  # as nohup leaves them
             signal.signal(sig, signal.SIG_IGN)
         os.execve(BIN, [BIN], base_env(term))
