@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -80,15 +79,6 @@ int isatty(int h) {
 int is_terminal(int h) {
   struct termios t;
   return !closed[h] && ::tcgetattr(fds[h], &t) == 0;
-}
-
-bool wait_input(int h, int ms) {
-  struct pollfd p = {fds[h], POLLIN, 0};
-  for (;;) {
-    int r = ::poll(&p, 1, ms);
-    if (r >= 0) return r > 0;
-    if (errno != EINTR) return false;
-  }
 }
 
 void _exit(int status) {

@@ -45,10 +45,6 @@ int isatty(int h);
 // Nonzero when handle h is a terminal (termios answers for it).
 int is_terminal(int h);
 
-// Waits up to ms milliseconds for handle h to have input. Result: true when
-// a read would not block.
-bool wait_input(int h, int ms);
-
 // Ends the process at once with the low 8 bits of status. Restores the
 // terminal's settings first if they were changed; flushes nothing.
 [[noreturn]] void _exit(int status);
