@@ -197,6 +197,13 @@ key read_key(int fd) {
   return k;
 }
 
+bool take_if_next(int fd, unsigned char c) {
+  int b = next_byte(fd, 0);
+  if (b == c) return true;
+  keep(b);
+  return false;
+}
+
 void keys_reset() { nkept = 0; }
 
 }  // namespace platform

@@ -33,6 +33,10 @@ constexpr int kSequenceMs = 500;
 // the key; kind none when the terminal yields no more bytes.
 key read_key(int fd);
 
+// Takes the byte c if it is the next one and has already arrived (no
+// waiting). Result: true when it was taken.
+bool take_if_next(int fd, unsigned char c);
+
 // Forgets bytes kept back from earlier calls (tests start afresh with it).
 void keys_reset();
 

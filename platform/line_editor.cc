@@ -189,6 +189,8 @@ bool take_line() {
         if (k.len > 1 || !is_control(c)) {
           e.insert(k.bytes, k.len);
         } else if (c == kCR || c == kLF) {
+          // A terminal (or a paste) that sends CR LF for Enter: one Enter.
+          if (c == kCR) take_if_next(terminal_fd(), kLF);
           e.end();
           e.out += line_end();
           put(e.out);

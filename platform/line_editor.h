@@ -14,7 +14,7 @@ namespace platform {
 // taken in, and echoed, only here, so keys typed ahead show in order after
 // the prompt they answer.
 //
-// Keys: Enter (CR or LF) ends the line; Backspace (DEL, ^H), Delete, Left,
+// Keys: Enter (CR or LF; CR LF arriving together counts once) ends the line; Backspace (DEL, ^H), Delete, Left,
 // Right, Home, End (^A, ^E), ^U (the text before the cursor), ^W (the word
 // before the cursor); Up and Down recall the earlier lines of this run; ^D
 // on an empty line is the end of input, on a non-empty one delivers the line

@@ -47,6 +47,7 @@ class Typeahead(TerminalCase):
         ("a whole session in one burst", b"3\r10\r20\r30\ra", b"", b"20", b"", 97),
         ("numbers and the key in one burst", b"1\r4\ra", b"", b"4", b"", 97),
         ("LF line ends", b"2\n5\n7\nq", b"", b"6", b"", ord("q")),
+        ("CR LF line ends: one Enter each", b"2\r\n5\r\n7\r\nq", b"", b"6", b"", ord("q")),
     ]
 
     def test_keys_queued_before_start_up_are_taken_in_order(self):
