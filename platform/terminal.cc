@@ -63,7 +63,14 @@ int writable_twin(int fd) {
 
 }  // namespace
 
-bool in_foreground(int fd) { return fd >= 0 && tcgetpgrp(fd) == getpgrp(); }
+bool in_foreground(int fd) {
+  if (fd < 0) return false;
+  pid_t owner = tcgetpgrp(fd);
+  if (owner >= 0) return owner == getpgrp();
+  // A terminal other than the controlling one (average < /dev/pts/7) has
+  // no foreground group for this process: nothing else owns it here.
+  return errno == ENOTTY;
+}
 
 void terminal_start() {
   int fd = handle_fd(0);

@@ -51,7 +51,8 @@ bool key_mode_begin();
 void key_mode_end();
 
 // True when this process is in the foreground process group of the
-// terminal open on fd. Async-signal-safe.
+// terminal open on fd, or when that terminal is not its controlling
+// terminal (job control then plays no part). Async-signal-safe.
 bool in_foreground(int fd);
 
 }  // namespace platform

@@ -111,6 +111,23 @@ class Background(TerminalCase):
         self.assertEqual(termios.tcgetattr(t.slave), theirs)
 
 
+class OtherTerminal(TerminalCase):
+    def test_input_from_a_terminal_that_is_not_the_controlling_one(self):
+        master, slave = os.openpty()
+        self.addCleanup(os.close, master)
+        self.addCleanup(os.close, slave)
+        before = termios.tcgetattr(slave)
+        t = self.start(stdin=slave)
+        t.expect(b"Enter max:")
+        os.write(master, b"1\r9\r")
+        t.expect(b"Average=9")
+        t.wait_settings(lambda _: not termios.tcgetattr(slave)[3] & termios.ISIG,
+                        "the key wait never began")
+        os.write(master, b"w")
+        self.assertEqual(t.wait(), ord("w"))
+        self.assertEqual(termios.tcgetattr(slave), before)
+
+
 class KeyWait(TerminalCase):
     def test_escape_alone_answers_at_once(self):
         t = self.start()
