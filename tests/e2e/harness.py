@@ -216,9 +216,12 @@ class Terminal:
             os.write(self.master, text)
             return
         os.set_blocking(self.master, False)
+        deadline = time.monotonic() + 30.0
         try:
             while text:
-                r, w, _ = select.select([self.master], [self.master], [], 5.0)
+                if time.monotonic() > deadline:
+                    raise AssertionError(f"{len(text)} bytes never taken in")
+                r, w, _ = select.select([self.master], [self.master], [], 1.0)
                 if r:
                     self.read_some(0)
                 if w:

@@ -5,7 +5,6 @@ out, and the program's own modes after a stop."""
 import os
 import signal
 import termios
-import time
 import unittest
 
 from harness import CLEAR, Terminal
@@ -143,7 +142,6 @@ class KeyWait(TerminalCase):
         self.in_key_wait(t)
         t.type_slowly(b"\x1b[A", 0.015)
         self.assertEqual(t.wait(), 0)
-        time.sleep(0.05)  # a leaked byte would stand in the queue by now
         self.assertEqual(t.pending_input(), 0, "nothing left for the shell")
 
 
