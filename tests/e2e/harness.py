@@ -14,7 +14,13 @@ import subprocess
 import termios
 import time
 
-BIN = os.environ.get("AVERAGE_BIN", "")
+# The program under test: AVERAGE_BIN when set (CTest sets it), else the one
+# `make` builds, so the tests also run by hand from this directory.
+BIN = os.environ.get("AVERAGE_BIN") or os.path.normpath(os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "..", "build", "dialogue", "average"))
+if not os.access(BIN, os.X_OK):
+    raise SystemExit(f"no program to test at {BIN}: build it with `make`, "
+                     "or set AVERAGE_BIN to the program's path")
 CLEAR = b"\x1b[H\x1b[2J"  # what xterm's terminfo entry gives for clear
 
 
