@@ -56,4 +56,4 @@ install: program
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
 
 clean:
-	rm -rf $(BUILD) $(CHECKED) build-bench build-fuzz
+	rm -rf $(BUILD) $(CHECKED) build-bench build-fuzz build-notest
