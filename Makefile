@@ -10,6 +10,11 @@ JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX  ?=
 DESTDIR ?=
 
+# OFF configures $(BUILD) without the suite (this counts when $(BUILD) is
+# first configured): the program then needs neither GoogleTest nor Python,
+# groff or lexgrog.
+BUILD_TESTING ?= ON
+
 # The sub-makes CMake starts would otherwise announce every directory.
 MAKEFLAGS += --no-print-directory
 
@@ -23,7 +28,7 @@ program: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS) --target average
 
 $(BUILD)/Makefile:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$(BUILD_TESTING)
 
 # The program's exit status is the key's code, which make would take for a
 # failure: it is shown instead.
@@ -31,7 +36,7 @@ run: program
 	@$(BUILD)/dialogue/average; status=$$?; echo; echo "(exit status $$status)"
 
 test: all
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # The whole suite again, built with address and undefined-behaviour checks.
 checked:
