@@ -138,7 +138,10 @@ int istream::ipfx(int need) {
   return state == 0;
 }
 
-bool istream::read_long(std::int32_t& target) {
+// Flattened: the prefix and the white-space skip are inlined here, where the
+// two cursors' loads and stores of the get position fold together; out of
+// line they cost the reading benchmark a few percent.
+[[gnu::flatten]] bool istream::read_long(std::int32_t& target) {
   if (!ipfx(0)) return false;
   cursor in(bp);
   int c = in.peek();
