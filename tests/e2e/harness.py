@@ -9,6 +9,7 @@ import errno
 import fcntl
 import os
 import select
+import shlex
 import signal
 import subprocess
 import termios
@@ -21,6 +22,10 @@ BIN = os.environ.get("AVERAGE_BIN") or os.path.normpath(os.path.join(
 if not os.access(BIN, os.X_OK):
     raise SystemExit(f"no program to test at {BIN}: build it with `make`, "
                      "or set AVERAGE_BIN to the program's path")
+# How the program is started: after the words of AVERAGE_LAUNCHER, if any
+# (an emulator for a program built for another machine). Every run goes
+# through COMMAND.
+COMMAND = shlex.split(os.environ.get("AVERAGE_LAUNCHER", "")) + [BIN]
 CLEAR = b"\x1b[H\x1b[2J"  # what xterm's terminfo entry gives for clear
 
 
@@ -66,7 +71,7 @@ class Terminal:
                 os.closerange(3, 256)
                 for sig in ignore:  # as nohup leaves them
                     signal.signal(sig, signal.SIG_IGN)
-                os.execve(BIN, [BIN], base_env(term))
+                os.execvpe(COMMAND[0], COMMAND, base_env(term))
             finally:
                 os._exit(127)
         self.pid = pid
@@ -155,7 +160,7 @@ class Terminal:
 def redirected(stdin_bytes=b"", stdin=None, stdout=subprocess.PIPE,
                stderr=subprocess.PIPE, timeout=20, pass_fds=(), env=None):
     """Runs the program with its handles on pipes or files; no terminal."""
-    p = subprocess.run([BIN], input=None if stdin is not None else stdin_bytes,
+    p = subprocess.run(COMMAND, input=None if stdin is not None else stdin_bytes,
                        stdin=stdin, stdout=stdout, stderr=stderr,
                        timeout=timeout, env=env or base_env(),
                        start_new_session=True, pass_fds=pass_fds)
