@@ -139,8 +139,8 @@ int istream::ipfx(int need) {
 }
 
 // Flattened: the prefix and the white-space skip are inlined here, where the
-// two cursors' loads and stores of the get position fold together; out of
-// line they cost the reading benchmark a few percent.
+// two cursors' loads and stores of the get position partly fold together;
+// called out of line they add about a tenth to the instructions of a read.
 [[gnu::flatten]] bool istream::read_long(std::int32_t& target) {
   if (!ipfx(0)) return false;
   cursor in(bp);
