@@ -4,22 +4,39 @@
 BUILD   ?= build
 CHECKED ?= build-checked
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
+# Where `make install` puts the program: PREFIX (default the build's
+# configured prefix, /usr/local) under DESTDIR (default none), as packagers
+# expect.
+PREFIX  ?=
+DESTDIR ?=
 
-.PHONY: all run test checked bench fuzz install clean
+# OFF configures $(BUILD) without the suite (this counts when $(BUILD) is
+# first configured): the program then needs neither GoogleTest nor Python,
+# groff or lexgrog.
+BUILD_TESTING ?= ON
+
+# The sub-makes CMake starts would otherwise announce every directory.
+MAKEFLAGS += --no-print-directory
+
+.PHONY: all program run test checked bench bench-build fuzz install clean
 
 all: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The program alone, without the test binaries.
+program: $(BUILD)/Makefile
+	cmake --build $(BUILD) -j $(JOBS) --target average
+
 $(BUILD)/Makefile:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$(BUILD_TESTING)
 
 # The program's exit status is the key's code, which make would take for a
 # failure: it is shown instead.
-run: all
+run: program
 	@$(BUILD)/dialogue/average; status=$$?; echo; echo "(exit status $$status)"
 
 test: all
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # The whole suite again, built with address and undefined-behaviour checks.
 checked:
@@ -28,17 +45,20 @@ checked:
 	cd $(CHECKED) && ASAN_OPTIONS=handle_sigfpe=0:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-bench:
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DAVERAGE_BENCH=ON
+# The benchmarks built (CI stops here, so they cannot rot), then run.
+bench-build:
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DAVERAGE_BENCH=ON -DBUILD_TESTING=OFF
 	cmake --build build-bench -j $(JOBS)
+
+bench: bench-build
 	bench/run build-bench
 
 FUZZ_SECONDS ?= 600
 fuzz:
 	tests/fuzz/run $(FUZZ_SECONDS)
 
-install: all
-	cmake --install $(BUILD)
+install: program
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
 
 clean:
-	rm -rf $(BUILD) $(CHECKED) build-bench build-fuzz
+	rm -rf $(BUILD) $(CHECKED) build-bench build-fuzz build-notest

@@ -2,6 +2,7 @@
 #include "console/streams.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -19,20 +20,20 @@ namespace {
 
 filebuf* bufs[3];
 
-// One buffer of handle h: the object and its 512-byte block, both from the
-// heap. Result: null when memory ran out (nothing is then kept).
+// One buffer of handle h: the object and its 512-byte block in one piece
+// from the heap, taken with malloc since the program is built without
+// exceptions. Result: null when memory ran out (nothing is then kept).
 filebuf* make_buffer(int h) {
-  char* block = new (std::nothrow) char[filebuf::kBlock];
-  if (!block) return nullptr;
-  filebuf* b = new (std::nothrow) filebuf(h, block);
-  if (!b) delete[] block;
-  return b;
+  void* piece = std::malloc(sizeof(filebuf) + filebuf::kBlock);
+  if (!piece) return nullptr;
+  char* block = static_cast<char*>(piece) + sizeof(filebuf);
+  return new (piece) filebuf(h, block);
 }
 
 void release(filebuf*& b) {
   if (!b) return;
-  delete[] b->block();
-  delete b;
+  b->~filebuf();
+  std::free(b);
   b = nullptr;
 }
 

@@ -5,20 +5,16 @@
 namespace fpenv {
 namespace {
 
-struct fault {
-  unsigned code;  // the value a handler for the signal would be given
-  const char* message;
-};
-
-const fault kFaults[8] = {
-    {0, ""},
-    {0x81, "Domain"},
-    {0x82, "Denormal"},
-    {0x83, "Divide by 0"},
-    {0x84, "Overflow"},
-    {0x85, "Underflow"},
-    {0x86, "Partial loss of precision"},
-    {0x87, "Stack fault"},
+// The messages by fault table entry; entry 0 is no fault.
+const char* const kMessages[8] = {
+    "",
+    "Domain",
+    "Denormal",
+    "Divide by 0",
+    "Overflow",
+    "Underflow",
+    "Partial loss of precision",
+    "Stack fault",
 };
 
 constexpr std::uint16_t kStackFault = 0x40;
@@ -37,7 +33,7 @@ int fault_index(std::uint16_t sw, std::uint16_t cw) {
   return 0;
 }
 
-const char* fault_message(int k) { return kFaults[k].message; }
+const char* fault_message(int k) { return kMessages[k]; }
 
 void _fperror(int k) {
   if (k < 1 || k > 7) k = 1;
@@ -46,7 +42,7 @@ void _fperror(int k) {
   char line[64];
   char* p = line;
   append(p, "Floating point error: ");
-  append(p, kFaults[k].message);
+  append(p, kMessages[k]);
   append(p, ".\r\n");
   platform::write(2, line, static_cast<std::size_t>(p - line));
   abort();

@@ -33,9 +33,12 @@ TEST(StartUp, BuffersThatCannotBeHadEndTheRunAbnormally) {
     if (now < 0) ::_exit(98);
     struct rlimit lim = {static_cast<rlim_t>(now + (1 << 20)), RLIM_INFINITY};
     if (::setrlimit(RLIMIT_DATA, &lim) != 0) ::_exit(98);
-    // Use up what is left, from large pieces down to the smallest.
+    // Use up what is left, from large pieces down to the smallest. Below
+    // 1 KiB every size class is asked for in turn: pieces that earlier tests
+    // freed wait in per-size caches, and only a request of their own size
+    // takes them.
     [[maybe_unused]] static void* volatile kept;  // keeps every allocation
-    for (std::size_t size = 1 << 16; size >= 16; size /= 2) {
+    for (std::size_t size = 1 << 16; size >= 16; size -= size > 1024 ? size / 2 : 16) {
       for (void* p = std::malloc(size); p != nullptr; p = std::malloc(size)) kept = p;
     }
     dialogue::start();

@@ -138,6 +138,27 @@ TEST(NumberGrammar, FailedStreamConsumesNothingStoresNothingFlushesNothing) {
   EXPECT_EQ(s.out.drain(), "") << "a refused read must not flush cout";
 }
 
+// Without the skip-white-space flag the read's prefix leaves white space
+// alone, and the number must start at once.
+TEST(NumberGrammar, WithoutSkipwsWhiteSpaceIsNoNumber) {
+  const struct { const char* typed; std::int16_t value; std::uint16_t state; int next; } cases[] = {
+      {"5 ", 5, 0, ' '},
+      {" 5", kUntouched, ios::failbit, ' '},
+      {"\n5", kUntouched, ios::failbit, '\n'},
+      {"", kUntouched, ios::eofbit | ios::failbit, kEnd},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    streams s(c.typed);
+    cin.x_flags &= ~ios::skipws;
+    std::int16_t target = kUntouched;
+    cin >> target;
+    EXPECT_EQ(target, c.value);
+    EXPECT_EQ(cin.state, c.state);
+    EXPECT_EQ(cin.bp->sgetc(), c.next);
+  }
+}
+
 TEST(NumberGrammar, EveryReadFlushesTheTieEvenWithInputBuffered) {
   streams s("1 2 3");
   std::string seen;

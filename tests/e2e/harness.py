@@ -10,12 +10,23 @@ import fcntl
 import os
 import resource
 import select
+import shlex
 import signal
 import subprocess
 import termios
 import time
 
-BIN = os.environ.get("AVERAGE_BIN", "")
+# The program under test: AVERAGE_BIN when set (CTest sets it), else the one
+# `make` builds, so the tests also run by hand from this directory.
+BIN = os.environ.get("AVERAGE_BIN") or os.path.normpath(os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "..", "build", "dialogue", "average"))
+if not os.access(BIN, os.X_OK):
+    raise SystemExit(f"no program to test at {BIN}: build it with `make`, "
+                     "or set AVERAGE_BIN to the program's path")
+# How the program is started: after the words of AVERAGE_LAUNCHER, if any
+# (an emulator for a program built for another machine). Every run goes
+# through COMMAND.
+COMMAND = shlex.split(os.environ.get("AVERAGE_LAUNCHER", "")) + [BIN]
 CLEAR = b"\x1b[H\x1b[2J"  # what xterm's terminfo entry gives for clear
 
 
@@ -119,7 +130,7 @@ class Terminal:
         signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
         for sig in ignore:  # as nohup leaves them
             signal.signal(sig, signal.SIG_IGN)
-        os.execve(BIN, [BIN], base_env(term))
+        os.execvpe(COMMAND[0], COMMAND, base_env(term))
 
     def _job_shell(self, job_r, pid_w, *program):
         """The session leader that runs the program as a background job and
@@ -309,7 +320,7 @@ class Terminal:
 def redirected(stdin_bytes=b"", stdin=None, stdout=subprocess.PIPE,
                stderr=subprocess.PIPE, timeout=20, pass_fds=(), env=None):
     """Runs the program with its handles on pipes or files; no terminal."""
-    p = subprocess.run([BIN], input=None if stdin is not None else stdin_bytes,
+    p = subprocess.run(COMMAND, input=None if stdin is not None else stdin_bytes,
                        stdin=stdin, stdout=stdout, stderr=stderr,
                        timeout=timeout, env=env or base_env(),
                        start_new_session=True, pass_fds=pass_fds)
