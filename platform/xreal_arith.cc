@@ -95,9 +95,10 @@ bool nan_operands(xreal a, xreal b, unsigned& flags, xreal& r) {
   bool an = x_is_nan(a), bn = x_is_nan(b);
   if (!an && !bn) return false;
   if (is_signalling(a) || is_signalling(b)) flags |= kFlagInvalid;
-  if (an && bn) {
-    std::uint64_t sa = a.sig | (1ull << 62), sb = b.sig | (1ull << 62);
-    if (sa != sb) r = quiet(sa > sb ? a : b);
+  if (an && bn && is_signalling(a) != is_signalling(b)) {
+    r = quiet(is_signalling(a) ? b : a);  // a quiet NaN wins over a signalling one
+  } else if (an && bn) {
+    if (a.sig != b.sig) r = quiet(a.sig > b.sig ? a : b);
     else r = quiet(x_sign(a) ? b : a);  // equal payloads: the positive one
   } else {
     r = quiet(an ? a : b);
@@ -119,7 +120,7 @@ xreal invalid(unsigned& flags) {
 xreal canonical(xreal a, unsigned& flags) {
   if (x_is_zero(a)) return a;
   unpacked u = unpack(a);
-  return round_pack(u.sign, u.exp + 64, static_cast<u128>(u.sig) << 64, flags);
+  return round_pack(u.sign, u.exp, static_cast<u128>(u.sig) << 64, flags);
 }
 
 }  // namespace
@@ -187,13 +188,13 @@ xreal x_div(xreal a, xreal b, unsigned& flags) {
   bool sign = x_sign(a) != x_sign(b);
   bool ai = x_is_inf(a), bi = x_is_inf(b), az = x_is_zero(a), bz = x_is_zero(b);
   if ((ai && bi) || (az && bz)) return invalid(flags);
-  note_denormals(a, b, flags);
-  if (ai) return infinity(sign);
-  if (bi) return zero(sign);
-  if (bz) {
+  if (bz && !ai) {  // a denormal dividend is then not reported
     flags |= kFlagZeroDivide;
     return infinity(sign);
   }
+  note_denormals(a, b, flags);
+  if (ai) return infinity(sign);
+  if (bi) return zero(sign);
   if (az) return zero(sign);
   unpacked ua = unpack(a), ub = unpack(b);
   // The quotient of the significands to 64 bits, then the remainder against

@@ -77,8 +77,7 @@ float x_to_float(xreal a, unsigned& flags) {
   }
   if (x_is_inf(a)) return pack_float(s | 0x7F800000u);
   if (x_is_zero(a)) return pack_float(s);
-  if (is_denormal(a)) flags |= kFlagDenormal;
-
+  // A denormal source raises no denormal flag on a store.
   unpacked u = unpack(a);
   int biased = u.exp + 127;
   bool inexact = false;
