@@ -59,8 +59,23 @@ struct record {
   char letter = 'e';
 };
 
-// 10^n by repeated squaring of ten: one power per scaling, no tables.
+// 10^n by repeated squaring of ten: one power per scaling. Up to 10^27
+// every product of the squaring is exact (5^27 < 2^64), so those powers are
+// taken from a table of the same exact values.
 xreal power_of_ten(int n) {
+  static constexpr std::uint64_t kFives[28] = {
+      1ull, 5ull, 25ull, 125ull, 625ull, 3125ull, 15625ull, 78125ull, 390625ull, 1953125ull,
+      9765625ull, 48828125ull, 244140625ull, 1220703125ull, 6103515625ull, 30517578125ull,
+      152587890625ull, 762939453125ull, 3814697265625ull, 19073486328125ull,
+      95367431640625ull, 476837158203125ull, 2384185791015625ull, 11920928955078125ull,
+      59604644775390625ull, 298023223876953125ull, 1490116119384765625ull,
+      7450580596923828125ull};
+  if (n <= 27) {
+    // 10^n = 5^n * 2^n, normalised.
+    std::uint64_t f = kFives[n];
+    int z = std::countl_zero(f);
+    return {f << z, static_cast<std::uint16_t>(platform::kXBias + 63 - z + n)};
+  }
   xreal b = ten, p = one;
   while (n != 0) {
     if (n & 1) {
@@ -222,11 +237,11 @@ int text_of(xreal x, std::uint32_t flags, std::int16_t precision, char* area,
 }  // namespace
 
 std::int16_t fpclass(xreal x) {
-  unsigned f = 0;
-  platform::xorder o = platform::x_compare_quiet(x, xreal{0, 0}, f);
-  if (o == platform::xorder::less) return 3;
-  if (o == platform::xorder::equal) return 6;
-  return 8;
+  // As a comparison with zero finds it: a NaN or an encoding the unit
+  // rejects is unordered, so neither below zero nor zero.
+  if (platform::x_is_nan(x) || platform::x_is_unsupported(x)) return 8;
+  if (platform::x_is_zero(x)) return 6;
+  return platform::x_sign(x) ? 3 : 8;
 }
 
 std::int16_t fpclass(long double x) {

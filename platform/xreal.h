@@ -65,7 +65,9 @@ xreal x_from_float(float f, unsigned& flags);
 // range's denormals, overflow to infinity, and NaNs kept quiet.
 float x_to_float(xreal a, unsigned& flags);
 
-// The four operations, each rounded once to 64 bits.
+// The four operations, each rounded once to 64 bits (defined below: a
+// short path for normal operands with a normal result, inline, and the
+// general one out of line).
 xreal x_add(xreal a, xreal b, unsigned& flags);
 xreal x_sub(xreal a, xreal b, unsigned& flags);
 xreal x_mul(xreal a, xreal b, unsigned& flags);
@@ -82,6 +84,150 @@ xreal x_trunc(xreal a, unsigned& flags);
 enum class xorder { less, equal, greater, unordered };
 xorder x_compare_quiet(xreal a, xreal b, unsigned& flags);
 xorder x_compare_signalling(xreal a, xreal b, unsigned& flags);
+
+// The host's long double and the model. Where long double is the extended
+// type itself the two are a copy of bits; where it is wider (binary128) the
+// way in rounds to nearest, ties to even, into the extended range (flags as
+// a store to the extended type would raise them), and the way out is exact.
+xreal x_from_host(long double v, unsigned& flags);
+long double x_to_host(xreal a);
+
+namespace xdetail {
+
+__extension__ typedef unsigned __int128 u128;
+
+// Every operand and result: the general paths.
+xreal add_any(xreal a, xreal b, unsigned& flags);
+xreal sub_any(xreal a, xreal b, unsigned& flags);
+xreal mul_any(xreal a, xreal b, unsigned& flags);
+xreal div_any(xreal a, xreal b, unsigned& flags);
+xorder compare_quiet_any(xreal a, xreal b, unsigned& flags);
+
+// A normal number: exponent field 1 to 0x7FFE and the leading bit set.
+constexpr bool is_normal(xreal a) {
+  return static_cast<unsigned>(x_exp(a)) - 1u < 0x7FFEu && (a.sig >> 63) != 0;
+}
+
+// Rounds hi:lo (hi's top bit set, lo the bits below it) to hi, to nearest,
+// ties to even, adding one to the biased exponent e on a carry; inexact
+// when lo held anything. Result: the packed value when e stays in the
+// normal range, else false and nothing changed but hi and e.
+inline bool round_normal(bool sign, int& e, std::uint64_t& hi, std::uint64_t lo, unsigned& flags,
+                         xreal& r) {
+  constexpr std::uint64_t half = 1ull << 63;
+  if (lo > half || (lo == half && (hi & 1))) {
+    if (++hi == 0) {
+      hi = half;
+      e += 1;
+    }
+  }
+  if (e < 1 || e > 0x7FFE) return false;
+  if (lo != 0) flags |= kFlagInexact;
+  r = {hi, static_cast<std::uint16_t>((sign ? 0x8000u : 0u) | static_cast<unsigned>(e))};
+  return true;
+}
+
+// q = n / d and rem = n % d, for n < d * 2^64 (so q fits in 64 bits).
+inline void divide(u128 n, std::uint64_t d, std::uint64_t& q, std::uint64_t& rem) {
+#if defined(__x86_64__)
+  // One instruction where there is one: the library routine for a 128-bit
+  // quotient costs a call and tests for this very case.
+  std::uint64_t hi = static_cast<std::uint64_t>(n >> 64), lo = static_cast<std::uint64_t>(n);
+  __asm__("divq %4" : "=a"(q), "=d"(rem) : "a"(lo), "d"(hi), "rm"(d));
+#else
+  q = static_cast<std::uint64_t>(n / d);
+  rem = static_cast<std::uint64_t>(n) - q * d;  // below d: fits
+#endif
+}
+
+}  // namespace xdetail
+
+inline xreal x_mul(xreal a, xreal b, unsigned& flags) {
+  using namespace xdetail;
+  if (is_normal(a) && is_normal(b)) {
+    u128 p = static_cast<u128>(a.sig) * b.sig;
+    int e = static_cast<int>(x_exp(a)) + static_cast<int>(x_exp(b)) - kXBias + 1;
+    if ((p >> 127) == 0) {
+      p <<= 1;
+      e -= 1;
+    }
+    std::uint64_t hi = static_cast<std::uint64_t>(p >> 64);
+    xreal r;
+    if (round_normal(x_sign(a) != x_sign(b), e, hi, static_cast<std::uint64_t>(p), flags, r)) return r;
+  }
+  return mul_any(a, b, flags);
+}
+
+inline xreal x_div(xreal a, xreal b, unsigned& flags) {
+  using namespace xdetail;
+  if (is_normal(a) && is_normal(b)) {
+    u128 n = static_cast<u128>(a.sig) << 63;
+    int e = static_cast<int>(x_exp(a)) - static_cast<int>(x_exp(b)) + kXBias;
+    if (a.sig < b.sig) {
+      n <<= 1;
+      e -= 1;
+    }
+    std::uint64_t q, rem;
+    divide(n, b.sig, q, rem);
+    // What lies below the quotient's 64 bits, as above, at or below a half.
+    u128 twice = static_cast<u128>(rem) << 1;
+    std::uint64_t lo = rem == 0 ? 0
+                       : twice > b.sig ? 0xC000000000000000ull
+                       : twice == b.sig ? 0x8000000000000000ull
+                                        : 0x4000000000000000ull;
+    xreal r;
+    if (round_normal(x_sign(a) != x_sign(b), e, q, lo, flags, r)) return r;
+  }
+  return div_any(a, b, flags);
+}
+
+// Same-sign sums of normal numbers whose exponents lie within 63 of each
+// other: the smaller one's bits all stay inside 128 bits, so the sum is
+// exact before its one rounding.
+inline xreal x_add(xreal a, xreal b, unsigned& flags) {
+  using namespace xdetail;
+  if (is_normal(a) && is_normal(b) && x_sign(a) == x_sign(b)) {
+    if (x_exp(a) < x_exp(b)) {
+      xreal t = a;
+      a = b;
+      b = t;
+    }
+    int d = static_cast<int>(x_exp(a)) - static_cast<int>(x_exp(b));
+    if (d < 64) {
+      u128 s = (static_cast<u128>(a.sig) << 63) + ((static_cast<u128>(b.sig) << 63) >> d);
+      int e = static_cast<int>(x_exp(a));
+      std::uint64_t hi, lo;
+      if (s >> 127) {
+        hi = static_cast<std::uint64_t>(s >> 64);
+        lo = static_cast<std::uint64_t>(s);
+        e += 1;
+      } else {
+        hi = static_cast<std::uint64_t>(s >> 63);
+        lo = static_cast<std::uint64_t>(s) << 1;
+      }
+      xreal r;
+      if (round_normal(x_sign(a), e, hi, lo, flags, r)) return r;
+    }
+  }
+  return add_any(a, b, flags);
+}
+
+inline xreal x_sub(xreal a, xreal b, unsigned& flags) {
+  if (xdetail::is_normal(a) && xdetail::is_normal(b)) return x_add(a, x_neg(b), flags);
+  return xdetail::sub_any(a, b, flags);
+}
+
+inline xorder x_compare_quiet(xreal a, xreal b, unsigned& flags) {
+  if (xdetail::is_normal(a) && xdetail::is_normal(b)) {
+    bool sa = x_sign(a), sb = x_sign(b);
+    if (sa != sb) return sa ? xorder::less : xorder::greater;
+    if (a.se == b.se && a.sig == b.sig) return xorder::equal;
+    bool below = a.se != b.se ? a.se < b.se : a.sig < b.sig;
+    return below != sa ? xorder::less : xorder::greater;
+  }
+  return xdetail::compare_quiet_any(a, b, flags);
+}
+
 inline bool x_less(xreal a, xreal b, unsigned& flags) {
   return x_compare_quiet(a, b, flags) == xorder::less;
 }
@@ -92,13 +238,6 @@ inline bool x_greater_equal(xreal a, xreal b, unsigned& flags) {
   xorder o = x_compare_quiet(a, b, flags);
   return o == xorder::greater || o == xorder::equal;
 }
-
-// The host's long double and the model. Where long double is the extended
-// type itself the two are a copy of bits; where it is wider (binary128) the
-// way in rounds to nearest, ties to even, into the extended range (flags as
-// a store to the extended type would raise them), and the way out is exact.
-xreal x_from_host(long double v, unsigned& flags);
-long double x_to_host(xreal a);
 
 // The digit step on a mantissa m with 0 <= m < 10 held in its fields as
 // m = S * 2^(e - 63), S's top bit set (or S = 0 for m = 0): returns
@@ -118,7 +257,7 @@ inline xdigits x_digits_of(xreal m) {
 }
 
 inline unsigned x_digit_step(xdigits& m) {
-  __extension__ typedef unsigned __int128 u128;
+  using xdetail::u128;
   unsigned d = 0;
   if (m.S == 0) return 0;
   if (m.e >= 0) {  // m >= 1; m < 10, so e <= 3

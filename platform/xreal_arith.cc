@@ -125,7 +125,7 @@ xreal canonical(xreal a, unsigned& flags) {
 
 }  // namespace
 
-xreal x_add(xreal a, xreal b, unsigned& flags) {
+xreal xdetail::add_any(xreal a, xreal b, unsigned& flags) {
   xreal r;
   if (nan_operands(a, b, flags, r)) return r;
   note_denormals(a, b, flags);
@@ -157,7 +157,7 @@ xreal x_add(xreal a, xreal b, unsigned& flags) {
   return round_pack(ua.sign, ua.exp + 2, S, flags);
 }
 
-xreal x_sub(xreal a, xreal b, unsigned& flags) {
+xreal xdetail::sub_any(xreal a, xreal b, unsigned& flags) {
   // a - b is a + (-b), except that a NaN operand keeps the sign it came
   // with: the choice between two NaNs of equal payload looks at it.
   if (x_is_nan(a) || x_is_nan(b) || x_is_unsupported(a) || x_is_unsupported(b)) {
@@ -165,10 +165,10 @@ xreal x_sub(xreal a, xreal b, unsigned& flags) {
     nan_operands(a, b, flags, r);
     return r;
   }
-  return x_add(a, x_neg(b), flags);
+  return add_any(a, x_neg(b), flags);
 }
 
-xreal x_mul(xreal a, xreal b, unsigned& flags) {
+xreal xdetail::mul_any(xreal a, xreal b, unsigned& flags) {
   xreal r;
   if (nan_operands(a, b, flags, r)) return r;
   note_denormals(a, b, flags);
@@ -182,7 +182,7 @@ xreal x_mul(xreal a, xreal b, unsigned& flags) {
   return round_pack(sign, ua.exp + ub.exp + 1, p, flags);
 }
 
-xreal x_div(xreal a, xreal b, unsigned& flags) {
+xreal xdetail::div_any(xreal a, xreal b, unsigned& flags) {
   xreal r;
   if (nan_operands(a, b, flags, r)) return r;
   bool sign = x_sign(a) != x_sign(b);
@@ -278,7 +278,9 @@ xorder compare(xreal a, xreal b, bool signalling, unsigned& flags) {
 
 }  // namespace
 
-xorder x_compare_quiet(xreal a, xreal b, unsigned& flags) { return compare(a, b, false, flags); }
+xorder xdetail::compare_quiet_any(xreal a, xreal b, unsigned& flags) {
+  return compare(a, b, false, flags);
+}
 xorder x_compare_signalling(xreal a, xreal b, unsigned& flags) { return compare(a, b, true, flags); }
 
 }  // namespace platform

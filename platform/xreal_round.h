@@ -11,8 +11,6 @@
 
 namespace platform::xdetail {
 
-__extension__ typedef unsigned __int128 u128;
-
 // A finite nonzero value sig * 2^(exp - 63), sig's top bit set.
 struct unpacked {
   bool sign;

@@ -47,8 +47,8 @@ enum class op { add, sub, mul, div };
 // reversed-operand form below computes st(1) = st(0) op st(1), pops, and so
 // leaves a op b.
 xreal unit_binary(op o, xreal a, xreal b, unsigned& flags) {
-  tbyte ta = to_t(a), tb = to_t(b), tr;
-  std::uint16_t cw = kMasked, sw;
+  tbyte ta = to_t(a), tb = to_t(b), tr = {};
+  std::uint16_t cw = kMasked, sw = 0;
   switch (o) {
     case op::add:
       __asm__ volatile("fldcw %3\n\tfnclex\n\tfldt %4\n\tfldt %2\n\tfaddp\n\tfstpt %0\n\tfnstsw %1"
