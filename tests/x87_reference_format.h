@@ -18,11 +18,8 @@ inline std::string x87_reference_text(long double x, int P = 6) {
       0.5L,   0.05L,  0.005L, 0.0005L, 0.00005L, 5e-6L,  5e-7L,  5e-8L,  5e-9L,  5e-10L, 5e-11L,
       5e-12L, 5e-13L, 5e-14L, 5e-15L,  5e-16L,   5e-17L, 5e-18L, 5e-19L, 5e-20L, 5e-21L};
   volatile long double ten = 10.0L;  // kept in memory: no folding of the steps
-  std::string out;
-  if (x < 0) {
-    out = "-";
-    x = -x;
-  }
+  bool negative = x < 0;
+  if (negative) x = -x;
   int E = 0;
   long double m = x;
   if (x != 0) {
@@ -92,7 +89,9 @@ inline std::string x87_reference_text(long double x, int P = 6) {
     t += static_cast<char>('0' + a / 10 % 10);
     t += static_cast<char>('0' + a % 10);
   }
-  return x == 0 ? std::string("0") : out + t;
+  if (x == 0) return "0";
+  if (negative) t.insert(t.begin(), '-');
+  return t;
 }
 
 }  // namespace testing_support
