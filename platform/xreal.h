@@ -239,50 +239,55 @@ inline bool x_greater_equal(xreal a, xreal b, unsigned& flags) {
   return o == xorder::greater || o == xorder::equal;
 }
 
-// The digit step on a mantissa m with 0 <= m < 10 held in its fields as
-// m = S * 2^(e - 63), S's top bit set (or S = 0 for m = 0): returns
-// d = trunc(m) and leaves m = (m - d) * 10, the subtraction exact and the
-// product rounded to 64 bits, to nearest, ties to even. Neither step can
-// leave the normal range or raise anything but inexact, so no flags are
-// kept; the exactness of the step is what the format's digits rest on.
+// The digit step on a mantissa m: d = trunc(m), then m = (m - d) * 10, the
+// subtraction exact and the product rounded to 64 bits, to nearest, ties to
+// even, as the unit does it.
+//
+// It starts from 1 <= m < 10 (or m = 0), and then every m it reaches is a
+// multiple of 2^-63: the first has no bit below 2^-63, m - d keeps m's
+// bits, and a product below 2 has a finer 64-bit grid than 2^-63 (so is
+// exact), while one of 2 or more is rounded to a coarser one. So m is held
+// as the integer M = m * 2^63 (below 10 * 2^63, 67 bits), the product needs
+// no normalising, and its rounding is to a multiple of 2, 4 or 8 for a
+// product in [2, 4), [4, 8) or [8, 10). The rounded product stays below
+// ten: F * 10 is at most 10 * 2^63 - 10, whose nearest multiple of 8 is
+// 10 * 2^63 - 8. No flags are kept: nothing but inexact can arise.
 struct xdigits {
-  std::uint64_t S;
-  int e;
+  std::uint64_t lo, hi;  // M = hi * 2^64 + lo, hi below 8
 };
 
-// The fields of a positive normal or zero mantissa below ten.
+// The digit state of m, with 1 <= m < 10 or m = 0.
 inline xdigits x_digits_of(xreal m) {
   if (m.sig == 0) return {0, 0};
-  return {m.sig, static_cast<int>(x_exp(m)) - kXBias};
+  int e = static_cast<int>(x_exp(m)) - kXBias;  // 0 to 3
+  return {m.sig << e, e == 0 ? 0 : m.sig >> (64 - e)};
+}
+
+// m as an extended real again.
+inline xreal x_digits_value(const xdigits& m) {
+  if (m.hi == 0 && m.lo == 0) return {0, 0};
+  int top = m.hi ? 127 - std::countl_zero(m.hi) : 63 - std::countl_zero(m.lo);  // the leading one
+  std::uint64_t sig = top == 63 ? m.lo
+                      : top > 63 ? (m.hi << (127 - top)) | (m.lo >> (top - 63))
+                                 : m.lo << (63 - top);
+  return {sig, static_cast<std::uint16_t>(kXBias + top - 63)};
 }
 
 inline unsigned x_digit_step(xdigits& m) {
   using xdetail::u128;
-  unsigned d = 0;
-  if (m.S == 0) return 0;
-  if (m.e >= 0) {  // m >= 1; m < 10, so e <= 3
-    int shift = 63 - m.e;
-    d = static_cast<unsigned>(m.S >> shift);
-    m.S -= static_cast<std::uint64_t>(d) << shift;  // exact
-    if (m.S == 0) return d;
-    int z = std::countl_zero(m.S);
-    m.S <<= z;
-    m.e -= z;
-  }
-  // Times ten: S * 10 lies in [10 * 2^63, 10 * 2^64), an exact product of
-  // 67 or 68 bits; keeping its top 64 drops 3 or 4 bits to round with.
-  // Rounding never carries out of 64 bits: with 4 bits dropped the top part
-  // is at most 10 * 2^60; with 3 dropped it reaches 2^64 - 1 only for
-  // S * 10 = 2^67 - 8, the one multiple of ten in [2^67 - 8, 2^67), and that
-  // product is exact.
-  u128 p = static_cast<u128>(m.S) * 10u;
-  int sh = 3 + static_cast<int>((p >> 67) != 0);
-  std::uint64_t q = static_cast<std::uint64_t>(p >> sh);
-  std::uint64_t rem = static_cast<std::uint64_t>(p) & ((1u << sh) - 1);
-  std::uint64_t half = 1u << (sh - 1);
-  m.e += sh;
-  q += static_cast<std::uint64_t>((rem > half) | ((rem == half) & (q & 1)));  // ties to even
-  m.S = q;
+  constexpr std::uint64_t fraction = (1ull << 63) - 1;
+  unsigned d = static_cast<unsigned>((m.hi << 1) | (m.lo >> 63));
+  u128 p = static_cast<u128>(m.lo & fraction) * 10u;
+  std::uint64_t lo = static_cast<std::uint64_t>(p), hi = static_cast<std::uint64_t>(p >> 64);
+  // Bits to round off: 0 below 2, then 1, 2 or 3 (p below 2^67).
+  unsigned sh = static_cast<unsigned>(hi > 0) + (hi > 1) + (hi > 3);
+  std::uint64_t unit = 1ull << sh;
+  // Round to a multiple of unit, to nearest, ties to even: add just under
+  // half a unit, and one more when the kept part is odd.
+  std::uint64_t odd = (lo >> sh) & 1 & static_cast<std::uint64_t>(sh != 0);
+  std::uint64_t sum = lo + ((unit >> 1) - static_cast<std::uint64_t>(sh != 0) + odd);
+  m.hi = hi + static_cast<std::uint64_t>(sum < lo);
+  m.lo = sum & ~(unit - 1);
   return d;
 }
 

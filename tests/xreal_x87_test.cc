@@ -275,16 +275,21 @@ TEST(ExtendedRealOnTheUnit, HostLongDoubleIsACopy) {
 }
 
 // The digit step against the unit's own truncation, subtraction and
-// product, on the mantissa with the most rounding at stake: S * 10 one
-// short of 2^67, the only place where the product could have carried.
-TEST(ExtendedRealOnTheUnit, DigitStepAtItsEdges) {
+// product, for 25 steps from mantissas from 1 up to below 10: the largest,
+// those with every low bit set, those that run into long strings of 0 or 9,
+// and random ones.
+TEST(ExtendedRealOnTheUnit, DigitStepsLikeTheUnitsOwn) {
   std::vector<xreal> v = {
-      {0x8000000000000000ull, 16383}, {0xFFFFFFFFFFFFFFFFull, 16383 + 3},
-      {0xCCCCCCCCCCCCCCCCull, 16383 + 2},
-      {14757395258967641292ull, 16383 - 1}, {14757395258967641292ull, 16383},
-      {0xFFFFFFFFFFFFFFFFull, 16383 - 1}, {0xFFFFFFFFFFFFFFFFull, 16383 - 40}};
+      {0x8000000000000000ull, 16383},     {0x9FFFFFFFFFFFFFFFull, 16383 + 3},
+      {0xFFFFFFFFFFFFFFFFull, 16383 + 2}, {0xFFFFFFFFFFFFFFFFull, 16383},
+      {0x8000000000000001ull, 16383},     {0xCCCCCCCCCCCCCCCDull, 16383 + 2},
+      {0x9000000000000001ull, 16383 + 3}, {0x8000000000000007ull, 16383 + 3}};
   rng r{5};
-  for (int i = 0; i < 100000; ++i) v.push_back({r.next() | (1ull << 63), static_cast<std::uint16_t>(16383 - 8 + r.below(12))});
+  for (int i = 0; i < 200000; ++i) {
+    std::uint64_t sig = r.next() | (1ull << 63);
+    if (i % 3 == 0) sig &= ~0ull << r.below(60);  // exact after a few steps
+    v.push_back({sig, static_cast<std::uint16_t>(16383 + r.below(4))});
+  }
   int mismatches = 0;
   for (xreal m : v) {
     unsigned f = 0;
@@ -297,7 +302,7 @@ TEST(ExtendedRealOnTheUnit, DigitStepAtItsEdges) {
       unsigned ud = static_cast<unsigned>(t.sig == 0 ? 0 : t.sig >> (63 - (t.se - 16383)));
       um = unit_binary(op::mul, unit_binary(op::sub, um, t, fl), platform::kXTen, fl);
       unsigned md = platform::x_digit_step(d);
-      xreal mm = d.S == 0 ? xreal{0, 0} : xreal{d.S, static_cast<std::uint16_t>(d.e + 16383)};
+      xreal mm = platform::x_digits_value(d);
       if ((ud != md || !platform::x_same_bits(um, mm)) && ++mismatches <= 5) {
         ADD_FAILURE() << show(m) << " step " << k << ": unit " << ud << " " << show(um)
                       << ", model " << md << " " << show(mm);
