@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The 80-bit extended real carried out in integer arithmetic, so that every
-// machine computes the same bits as the x87 unit does under the run's
-// settings (precision control 64 bits, round to nearest, ties to even, every
-// exception masked).
+// machine computes the same bits as the x87 unit does with precision control
+// 64 bits and rounding to nearest, ties to even.
 //
-// Each operation returns its result as the unit would deliver it with the
-// exception masked, and ORs the exception flags it raised into `flags`, in
-// the status word's bit positions. A caller that wants the unit's traps
-// tests those flags against its own mask.
+// Each operation returns the result the unit delivers when the exceptions
+// it raises are masked, and ORs those exceptions into `flags`, in the status
+// word's bit positions. A caller that wants the unit's traps tests the
+// flags against its own mask before it uses the result.
 //
 // Encodings: exponent field 0 holds zeros and denormals (a leading bit set
 // there makes a pseudo-denormal, taken as the exponent 1 value and flagged
