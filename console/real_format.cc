@@ -4,54 +4,54 @@
 #include <bit>
 #include <cstring>
 
+#include "console/rounding_table.h"
 #include "console/streams.h"
 
 namespace console {
 namespace {
 
-// T[k] = 0.5 * 10^-k, each the extended real nearest to it.
-constexpr long double T[21] = {
-    0.5L,     0.05L,    0.005L,   0.0005L,  0.00005L, 5e-6L,  5e-7L,
-    5e-8L,    5e-9L,    5e-10L,   5e-11L,   5e-12L,   5e-13L, 5e-14L,
-    5e-15L,   5e-16L,   5e-17L,   5e-18L,   5e-19L,   5e-20L, 5e-21L};
+using platform::xreal;
 
-constexpr long double ten = 10.0L;
+constexpr const xreal* T = kRoundingTable;
+constexpr xreal ten = platform::kXTen;
+constexpr xreal one = platform::kXOne;
+constexpr xreal five = {0xA000000000000000ull, platform::kXBias + 2};
 
-// The fields of an extended real as stored.
-struct bits {
-  std::uint64_t sig;   // significand, explicit leading bit at 63
-  unsigned exp;        // biased exponent, 15 bits
-  bool sign;
-};
-
-bits fields(long double x) {
-  unsigned char raw[sizeof(long double)];
-  std::memcpy(raw, &x, sizeof raw);
-  bits b;
-  std::memcpy(&b.sig, raw, 8);
-  std::uint16_t se;
-  std::memcpy(&se, raw + 8, 2);
-  b.exp = se & 0x7FFFu;
-  b.sign = (se & 0x8000u) != 0;
-  return b;
+// The format's operations. Every value it works on is finite, and none of
+// its steps can raise a condition the run leaves unmasked (the far ends of
+// the range only underflow or lose precision), so the flags are not kept.
+xreal mul(xreal a, xreal b) {
+  unsigned f = 0;
+  return platform::x_mul(a, b, f);
 }
-
-// A number the arithmetic unit takes as one: not an infinity, NaN, or an
-// encoding with a nonzero exponent and no leading bit (which it rejects).
-bool is_number(const bits& b) {
-  return b.exp != 0x7FFF && (b.exp == 0 || (b.sig >> 63) != 0);
+xreal div(xreal a, xreal b) {
+  unsigned f = 0;
+  return platform::x_div(a, b, f);
+}
+xreal add(xreal a, xreal b) {
+  unsigned f = 0;
+  return platform::x_add(a, b, f);
+}
+bool less(xreal a, xreal b) {
+  unsigned f = 0;
+  return platform::x_less(a, b, f);
+}
+bool at_least(xreal a, xreal b) {
+  unsigned f = 0;
+  return platform::x_greater_equal(a, b, f);
 }
 
 // Power-of-two exponent e2 = floor(log2 |x|) of a nonzero number.
-int power_of_two(const bits& b) {
-  if (b.exp != 0) return static_cast<int>(b.exp) - 16383;
-  return -16382 - std::countl_zero(b.sig);  // below the normal range
+int power_of_two(xreal x) {
+  unsigned e = platform::x_exp(x);
+  if (e != 0) return static_cast<int>(e) - platform::kXBias;
+  return -16382 - std::countl_zero(x.sig);  // below the normal range
 }
 
 // The working record of one insertion: x = m * 10^E.
 struct record {
   int E = 0;
-  long double m = 0;
+  xreal m = {0, 0};
   bool negative = false;
   bool zero = false;
   bool full = false;
@@ -59,15 +59,30 @@ struct record {
   char letter = 'e';
 };
 
-// 10^n by repeated squaring of ten: one power per scaling, no tables.
-long double power_of_ten(int n) {
-  long double b = ten, p = 1.0L;
+// 10^n by repeated squaring of ten: one power per scaling. Up to 10^27
+// every product of the squaring is exact (5^27 < 2^64), so those powers are
+// taken from a table of the same exact values.
+xreal power_of_ten(int n) {
+  static constexpr std::uint64_t kFives[28] = {
+      1ull, 5ull, 25ull, 125ull, 625ull, 3125ull, 15625ull, 78125ull, 390625ull, 1953125ull,
+      9765625ull, 48828125ull, 244140625ull, 1220703125ull, 6103515625ull, 30517578125ull,
+      152587890625ull, 762939453125ull, 3814697265625ull, 19073486328125ull,
+      95367431640625ull, 476837158203125ull, 2384185791015625ull, 11920928955078125ull,
+      59604644775390625ull, 298023223876953125ull, 1490116119384765625ull,
+      7450580596923828125ull};
+  if (n <= 27) {
+    // 10^n = 5^n * 2^n, normalised.
+    std::uint64_t f = kFives[n];
+    int z = std::countl_zero(f);
+    return {f << z, static_cast<std::uint16_t>(platform::kXBias + 63 - z + n)};
+  }
+  xreal b = ten, p = one;
   while (n != 0) {
     if (n & 1) {
-      p = b * p;
+      p = mul(b, p);
       n -= 1;
     } else {
-      b = b * b;
+      b = mul(b, b);
       n /= 2;
     }
   }
@@ -77,13 +92,13 @@ long double power_of_ten(int n) {
 // Scales x by 10^-E. A power beyond 10^4096 would overflow before the
 // division could bring it back, so only the extremes of the extended range
 // are scaled in more than one step.
-long double scale(long double x, int E) {
+xreal scale(xreal x, int E) {
   constexpr int kStep = 4096;
   int n = E < 0 ? -E : E;
   while (n > 0) {
     int k = n > kStep ? kStep : n;
-    long double p = power_of_ten(k);
-    x = E < 0 ? x * p : x / p;
+    xreal p = power_of_ten(k);
+    x = E < 0 ? mul(x, p) : div(x, p);
     n -= k;
   }
   return x;
@@ -91,11 +106,11 @@ long double scale(long double x, int E) {
 
 // Decomposition: E from e2 as e2 * 2466 / 8192 (just under log10 2), then
 // one scaling by 10^-E and at most one step by ten, leaving 1 <= m < 20.
-void decompose(long double x, const bits& b, record& r) {
+void decompose(xreal x, record& r) {
   switch (fpclass(x)) {
     case 3:
       r.negative = true;
-      x = -x;
+      x = platform::x_neg(x);
       break;
     case 6:
       r.zero = true;
@@ -104,13 +119,13 @@ void decompose(long double x, const bits& b, record& r) {
     default:
       break;
   }
-  std::int32_t e2 = power_of_two(b);
+  std::int32_t e2 = power_of_two(x);
   r.E = static_cast<int>(e2 * 2466 / 8192);  // truncated toward zero
   if (r.E != 0) x = scale(x, r.E);
   // Once for every single-precision value; the far ends of the extended
   // range, scaled with accumulated rounding, may need another step.
-  while (x < 1.0L) {
-    x = x * ten;
+  while (less(x, one)) {
+    x = mul(x, ten);
     r.E -= 1;
   }
   r.m = x;
@@ -122,10 +137,10 @@ void decompose(long double x, const bits& b, record& r) {
 // decimals is 0.001, not 0.
 void round_at(record& r, int k) {
   if (fpclass(r.m) == 6) return;
-  if (k >= 0 && k <= 20) r.m = r.m + T[k];
-  else if (k == -1) r.m = r.m + 5.0L;
-  if (r.m >= ten) {
-    r.m = r.m / ten;
+  if (k >= 0 && k <= 20) r.m = add(r.m, T[k]);
+  else if (k == -1) r.m = add(r.m, five);
+  if (at_least(r.m, ten)) {
+    r.m = div(r.m, ten);
     r.E += 1;
   }
 }
@@ -135,60 +150,14 @@ struct writer {
   void put(char c) { *p++ = c; }
 };
 
-// The mantissa during the digit steps, held as its extended-real fields:
-// m = S * 2^(e - 63), with S's top bit set, or S = 0 for m = 0.
-//
-// The digit step is d = trunc(m), then m = (m - d) * 10, the subtraction
-// exact and the product rounded to a 64-bit significand, to nearest, ties to
-// even: exactly what the arithmetic unit does, carried out on the fields
-// with integer operations so that each digit costs no floating-point
-// latency chain.
-__extension__ typedef unsigned __int128 u128;
-
-struct fields_of_m {
-  std::uint64_t S;
-  int e;
-};
-
-fields_of_m split(long double m) {
-  bits b = fields(m);
-  if (b.sig == 0) return {0, 0};
-  int e = power_of_two(b);
-  return {b.sig << std::countl_zero(b.sig), e};
-}
-
-inline char digit(fields_of_m& m) {
-  unsigned d = 0;
-  if (m.S == 0) return '0';
-  if (m.e >= 0) {  // m >= 1; m < 10, so e <= 3
-    int shift = 63 - m.e;
-    d = static_cast<unsigned>(m.S >> shift);
-    m.S -= static_cast<std::uint64_t>(d) << shift;  // exact
-    if (m.S == 0) return static_cast<char>('0' + d);
-    int z = std::countl_zero(m.S);
-    m.S <<= z;
-    m.e -= z;
-  }
-  // times ten: the exact product has 67 or 68 bits
-  u128 p = static_cast<u128>(m.S) * 10u;
-  int sh = 3 + static_cast<int>((p >> 67) != 0);
-  std::uint64_t q = static_cast<std::uint64_t>(p >> sh);
-  std::uint64_t rem = static_cast<std::uint64_t>(p) & ((1u << sh) - 1);
-  std::uint64_t half = 1u << (sh - 1);
-  m.e += sh;
-  q += static_cast<std::uint64_t>((rem > half) | ((rem == half) & (q & 1)));  // ties to even
-  if (q == 0) {  // rounded up to the next power of two
-    q = 1ull << 63;
-    m.e += 1;
-  }
-  m.S = q;
-  return static_cast<char>('0' + d);
+inline char digit(platform::xdigits& m) {
+  return static_cast<char>('0' + platform::x_digit_step(m));
 }
 
 // Writes E + 1 digits (or "0"), the point and P decimals, then strips
 // trailing zeros and the point unless all decimals are wanted.
 void write_digits(record& r, writer& w, int E) {
-  fields_of_m m = split(r.m);
+  platform::xdigits m = platform::x_digits_of(r.m);
   char* p = w.p;
   int n = E + 1;
   if (n <= 0) *p++ = '0';
@@ -222,54 +191,18 @@ void write_exponent(int e, char letter, writer& w) {
 
 int precision_in_use(std::int16_t precision) { return precision > 0 ? precision : 6; }
 
-}  // namespace
-
-std::int16_t fpclass(long double x) {
-  if (x < 0.0L) return 3;
-  if (x == 0.0L) return 6;
-  return 8;
-}
-
-namespace {
-
-// The fields of the extended real that a single-precision value widens to
-// exactly, taken from the single-precision bits themselves: the widened
-// value need not make a trip through memory to be taken apart.
-bits fields(float f) {
-  std::uint32_t u = std::bit_cast<std::uint32_t>(f);
-  unsigned fe = (u >> 23) & 0xFFu;
-  std::uint64_t fm = u & 0x7FFFFFu;
-  bits b;
-  b.sign = (u >> 31) != 0;
-  if (fe == 0xFF) {  // infinity (no payload) or NaN
-    b.exp = 0x7FFF;
-    b.sig = (1ull << 63) | (fm << 40);
-  } else if (fe != 0) {
-    b.exp = fe - 127 + 16383;
-    b.sig = (fm | 0x800000u) << 40;
-  } else if (fm != 0) {  // below the normal single range: normal when widened
-    int top = 63 - std::countl_zero(fm);
-    b.exp = static_cast<unsigned>(top - 149 + 16383);
-    b.sig = fm << (63 - top);
-  } else {
-    b.exp = 0;
-    b.sig = 0;
-  }
-  return b;
-}
-
-// The text of x, whose fields are b.
-int text_of(long double x, const bits& b, std::uint32_t flags, std::int16_t precision,
-            char* area, const char** prefix) {
-  if (!is_number(b)) {
-    bool inf = b.exp == 0x7FFF && (b.sig << 1) == 0;
-    *prefix = !inf ? nullptr : b.sign ? "-" : (flags & ios::showpos) ? "+" : nullptr;
+// The text of x.
+int text_of(xreal x, std::uint32_t flags, std::int16_t precision, char* area,
+            const char** prefix) {
+  if (!platform::x_is_finite(x)) {
+    bool inf = platform::x_is_inf(x);
+    *prefix = !inf ? nullptr : platform::x_sign(x) ? "-" : (flags & ios::showpos) ? "+" : nullptr;
     std::memcpy(area, inf ? "inf" : "nan", 4);
     return 3;
   }
 
   record r;
-  decompose(x, b, r);
+  decompose(x, r);
   r.letter = (flags & ios::uppercase) ? 'E' : 'e';
   r.P = precision_in_use(precision);
   r.full = (flags & ios::showpoint) != 0;
@@ -284,8 +217,8 @@ int text_of(long double x, const bits& b, std::uint32_t flags, std::int16_t prec
     round_at(r, r.E + r.P);
     write_digits(r, w, r.E);
   } else {
-    if (r.m >= ten) {
-      r.m = r.m / ten;
+    if (at_least(r.m, ten)) {
+      r.m = div(r.m, ten);
       r.E += 1;
     }
     round_at(r, r.P);
@@ -301,40 +234,60 @@ int text_of(long double x, const bits& b, std::uint32_t flags, std::int16_t prec
   return static_cast<int>(w.p - area);
 }
 
-// An upper bound on the text's length, NUL included, from the fields alone.
-int bound_of(const bits& b, std::int16_t precision) {
+}  // namespace
+
+std::int16_t fpclass(xreal x) {
+  // As a comparison with zero finds it: a NaN or an encoding the unit
+  // rejects is unordered, so neither below zero nor zero.
+  if (platform::x_is_nan(x) || platform::x_is_unsupported(x)) return 8;
+  if (platform::x_is_zero(x)) return 6;
+  return platform::x_sign(x) ? 3 : 8;
+}
+
+std::int16_t fpclass(long double x) {
+  unsigned f = 0;
+  return fpclass(platform::x_from_host(x, f));
+}
+
+int real_text_bound(xreal x, std::uint32_t flags, std::int16_t precision) {
+  (void)flags;
   int P = precision_in_use(precision);
   int before = 1;
-  if (is_number(b) && b.sig != 0) {
-    int e2 = power_of_two(b);
+  if (platform::x_is_finite(x) && x.sig != 0) {
+    int e2 = power_of_two(x);
     if (e2 > 0) before = e2 * 2466 / 8192 + 3;  // E, its carry, and one
   }
   int sci = 1 + 8;  // digit, exponent letter, sign, up to four digits
   return (before > sci ? before : sci) + 1 + P + 1;
 }
 
-}  // namespace
-
 int real_text_bound(long double x, std::uint32_t flags, std::int16_t precision) {
-  (void)flags;
-  return bound_of(fields(x), precision);
+  unsigned f = 0;
+  return real_text_bound(platform::x_from_host(x, f), flags, precision);
 }
 
 int real_text_bound(float x, std::uint32_t flags, std::int16_t precision) {
-  (void)flags;
-  return bound_of(fields(x), precision);
+  return real_text_bound(platform::x_from_float(x), flags, precision);
+}
+
+int real_text(xreal x, std::uint32_t flags, std::int16_t precision, char* area, int cap,
+              const char** prefix) {
+  if (cap < real_text_bound(x, flags, precision)) {
+    *prefix = nullptr;
+    return -1;
+  }
+  return text_of(x, flags, precision, area, prefix);
 }
 
 int real_text(long double x, std::uint32_t flags, std::int16_t precision,
               char* area, int cap, const char** prefix) {
-  (void)cap;
-  return text_of(x, fields(x), flags, precision, area, prefix);
+  unsigned f = 0;
+  return real_text(platform::x_from_host(x, f), flags, precision, area, cap, prefix);
 }
 
 int real_text(float x, std::uint32_t flags, std::int16_t precision,
               char* area, int cap, const char** prefix) {
-  (void)cap;
-  return text_of(static_cast<long double>(x), fields(x), flags, precision, area, prefix);
+  return real_text(platform::x_from_float(x), flags, precision, area, cap, prefix);
 }
 
 namespace {
@@ -342,37 +295,36 @@ namespace {
 // A text longer than the usual area (a caller's large precision, or the
 // fixed form of a huge value) gets an area sized for the longest text, kept
 // out of the common path's frame.
-[[gnu::noinline]] void insert_long(ostream& s, long double x) {
+[[gnu::noinline]] void insert_long(ostream& s, xreal x) {
   char area[kRealAreaMax];
   const char* prefix;
   real_text(x, s.x_flags, s.x_precision, area, kRealAreaMax, &prefix);
   s.outstr(area, prefix);
 }
 
+void insert(ostream& s, xreal x) {
+  if (real_text_bound(x, s.x_flags, s.x_precision) > kRealArea) {
+    insert_long(s, x);
+    return;
+  }
+  char area[kRealArea];
+  const char* prefix;
+  real_text(x, s.x_flags, s.x_precision, area, kRealArea, &prefix);
+  s.outstr(area, prefix);
+}
+
 }  // namespace
 
 ostream& ostream::operator<<(long double x) {
-  if (real_text_bound(x, x_flags, x_precision) > kRealArea) {
-    insert_long(*this, x);
-    return *this;
-  }
-  char area[kRealArea];
-  const char* prefix;
-  real_text(x, x_flags, x_precision, area, kRealArea, &prefix);
-  outstr(area, prefix);
+  unsigned f = 0;
+  insert(*this, platform::x_from_host(x, f));
   return *this;
 }
 
+// Widened exactly; every text of a single-precision value under the
+// dialogue's precision fits the usual area.
 ostream& ostream::operator<<(float x) {
-  // Widened exactly; every text of a single-precision value under the
-  // dialogue's precision fits the usual area.
-  if (real_text_bound(x, x_flags, x_precision) > kRealArea) {
-    return *this << static_cast<long double>(x);
-  }
-  char area[kRealArea];
-  const char* prefix;
-  real_text(x, x_flags, x_precision, area, kRealArea, &prefix);
-  outstr(area, prefix);
+  insert(*this, platform::x_from_float(x));
   return *this;
 }
 

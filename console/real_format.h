@@ -12,17 +12,22 @@
 // 0), in both notations. The fixed form is used unless E is below -4 or
 // above P; trailing zeros and a bare point are removed unless all decimals
 // are asked for; a zero of either sign is written 0.
+//
+// The steps run on the software extended real (platform/xreal.h) on every
+// machine, so the texts do not depend on the host's long double: a host
+// value is first brought to the extended format (a copy of bits where the
+// host type is that format).
 #pragma once
 
 #include <cstdint>
 
-static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64,
-              "the real-number format needs the 80-bit extended type with a "
-              "64-bit significand");
+#include "platform/xreal.h"
 
 namespace console {
 
-// 3 for a value below zero, 6 for a zero of either sign, 8 for any other.
+// 3 for a value below zero, 6 for a zero of either sign, 8 for any other
+// (a NaN included).
+std::int16_t fpclass(platform::xreal x);
 std::int16_t fpclass(long double x);
 
 // Size of the text area that serves every text of up to 59 characters.
@@ -33,10 +38,16 @@ constexpr int kRealArea = 60;
 constexpr int kRealAreaMax = 4934 + 1 + 32767 + 8;
 
 // Builds the text of x under the real-number flags of flags and precision
-// into area, which holds cap bytes (at least the bound real_text_bound
-// gives). Result: the text's length; *prefix gets "-", "+" or null. An
-// infinity is written "inf" with its sign prefix, a NaN (or an encoding the
-// arithmetic unit does not take as a number) "nan".
+// into area, which holds cap bytes. Result: the text's length, NUL not
+// counted; *prefix gets "-", "+" or null. An infinity is written "inf" with
+// its sign prefix, a NaN (or an encoding the arithmetic unit does not take
+// as a number) "nan". Failure: when cap is below the bound real_text_bound
+// gives, nothing is written to area, *prefix is null and the result is -1.
+int real_text(platform::xreal x, std::uint32_t flags, std::int16_t precision,
+              char* area, int cap, const char** prefix);
+
+// The same for a host long double, brought to the extended format first
+// (rounded to nearest where the host type is wider).
 int real_text(long double x, std::uint32_t flags, std::int16_t precision,
               char* area, int cap, const char** prefix);
 
@@ -45,6 +56,7 @@ int real_text(float x, std::uint32_t flags, std::int16_t precision,
               char* area, int cap, const char** prefix);
 
 // An upper bound, NUL included, on the length real_text needs for x.
+int real_text_bound(platform::xreal x, std::uint32_t flags, std::int16_t precision);
 int real_text_bound(long double x, std::uint32_t flags, std::int16_t precision);
 int real_text_bound(float x, std::uint32_t flags, std::int16_t precision);
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "console/real_format.h"
+#include "platform/xreal.h"
 #include "dialogue/dialogue.h"
 #include "support.h"
 
@@ -31,6 +32,18 @@ std::string text_of(long double x, std::uint32_t flags = 0, int precision = 0, i
 std::string text_of(float x, std::uint32_t flags = 0, int precision = 0, int width = 0) {
   return text_of(static_cast<long double>(x), flags, precision, width);
 }
+
+// The extended value the format works on for a host long double: the value
+// itself where long double is the extended type, rounded to it where wider.
+long double as_extended(long double v) {
+  unsigned f = 0;
+  return platform::x_to_host(platform::x_from_host(v, f));
+}
+
+// The ends of the extended range, whatever the host's long double.
+const long double kLargest = platform::x_to_host({~0ull, 0x7FFE});
+const long double kSmallestNormal = platform::x_to_host({1ull << 63, 1});
+const long double kSmallestDenormal = platform::x_to_host({1, 0});
 
 TEST(RealFormat, TheDialoguesQuotients) {
   const struct { int sum, count; const char* want; } cases[] = {
@@ -153,10 +166,10 @@ TEST(RealFormat, TextsLongerThanTheUsualAreaAreWrittenWhole) {
   ASSERT_EQ(big.find('.'), 31u);
   EXPECT_NEAR(std::strtold(big.c_str(), nullptr) / static_cast<long double>(1e30f), 1.0L, 1e-15L);
 
-  std::string huge = text_of(LDBL_MAX, ios::fixed | ios::showpoint, 100);
+  std::string huge = text_of(kLargest, ios::fixed | ios::showpoint, 100);
   EXPECT_EQ(huge.size(), 4933u + 1u + 100u);
   EXPECT_EQ(huge.find('.'), 4933u);
-  EXPECT_EQ(huge.substr(0, 17), "11897314953572317");  // LDBL_MAX = 1.18973149535723176502e4932
+  EXPECT_EQ(huge.substr(0, 17), "11897314953572317");  // 1.18973149535723176502e4932
 }
 
 // The scientific text of v reads back, mantissa against v scaled by its
@@ -171,15 +184,17 @@ void expect_scientific_close(long double v, const std::string& t) {
 }
 
 TEST(RealFormat, FarOutsideTheSinglePrecisionRange) {
-  const long double values[] = {LDBL_MAX, LDBL_MIN, LDBL_TRUE_MIN, 1e-4940L,
-                                3e4000L,  -7e-3000L, 1e300L, 2.5e-300L};
-  for (long double v : values) {
+  const long double values[] = {kLargest, kSmallestNormal, kSmallestDenormal, 1e-4940L,
+                                3e4000L,  -7e-3000L,       1e300L,            2.5e-300L};
+  for (long double given : values) {
+    long double v = as_extended(given);
     SCOPED_TRACE(static_cast<double>(v));
     expect_scientific_close(v, text_of(v, ios::scientific, 15));
     expect_scientific_close(v, text_of(v, 0, 15));  // the general choice
   }
 }
 
+#if defined(__x86_64__)
 // The digit steps d = trunc(m), m = (m - d) * 10, each product rounded by
 // the arithmetic unit itself, against the texts for mantissas with full
 // 64-bit significands: from 1 up to below 10 the decomposition leaves m = x,
@@ -208,6 +223,26 @@ TEST(RealFormat, DigitStepsRoundEachProductLikeTheArithmeticUnit) {
     if (want != area && ++mismatches <= 3) ADD_FAILURE() << want << " != " << area;
   }
   EXPECT_EQ(mismatches, 0);
+}
+#endif
+
+// A caller's area smaller than the bound the text needs is left alone.
+TEST(RealFormat, AnAreaBelowTheBoundIsRefused) {
+  const struct { long double x; std::uint32_t flags; int precision; } cases[] = {
+      {3.5L, 0, 0}, {1e30L, ios::fixed, 0}, {kLargest, ios::fixed, 6}, {0.25L, 0, 40}};
+  for (const auto& c : cases) {
+    int bound = console::real_text_bound(c.x, c.flags, static_cast<std::int16_t>(c.precision));
+    std::string area(static_cast<std::size_t>(bound), '#');
+    const char* prefix = "unset";
+    EXPECT_EQ(console::real_text(c.x, c.flags, static_cast<std::int16_t>(c.precision), area.data(),
+                                 bound - 1, &prefix), -1);
+    EXPECT_EQ(prefix, nullptr);
+    EXPECT_EQ(area, std::string(static_cast<std::size_t>(bound), '#'));
+    int len = console::real_text(c.x, c.flags, static_cast<std::int16_t>(c.precision), area.data(),
+                                 bound, &prefix);
+    EXPECT_GT(len, 0);
+    EXPECT_LT(len, bound);
+  }
 }
 
 // Every mean the dialogue can write for counts in [lo, hi]: the text reads
