@@ -3,9 +3,10 @@
 # as needed on a fresh clone.
 BUILD   ?= build
 CHECKED ?= build-checked
+AARCH64 ?= build-aarch64
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test checked bench fuzz install clean
+.PHONY: all run test test-aarch64 checked bench fuzz install clean
 
 all: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
@@ -20,6 +21,15 @@ run: all
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The whole suite on a cross build for 64-bit ARM, run under user-mode
+# emulation (needs g++-aarch64-linux-gnu, qemu-user and the arm64 -dev
+# packages; .ci/run lists them).
+test-aarch64:
+	@test -f $(AARCH64)/Makefile || cmake -S . -B $(AARCH64) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
+	cmake --build $(AARCH64) -j $(JOBS)
+	cd $(AARCH64) && ctest --output-on-failure -j $(JOBS)
 
 # The whole suite again, built with address and undefined-behaviour checks.
 checked:
@@ -41,4 +51,4 @@ install: all
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(CHECKED) build-bench build-fuzz
+	rm -rf $(BUILD) $(CHECKED) $(AARCH64) build-bench build-fuzz

@@ -9,12 +9,16 @@ import errno
 import fcntl
 import os
 import select
+import shlex
 import signal
 import subprocess
 import termios
 import time
 
 BIN = os.environ.get("AVERAGE_BIN", "")
+# The command that starts the program: the program itself, or a launcher
+# in front of it (an emulator for another machine's build, say).
+CMD = shlex.split(os.environ.get("AVERAGE_LAUNCHER", "")) + [BIN]
 CLEAR = b"\x1b[H\x1b[2J"  # what xterm's terminfo entry gives for clear
 
 
@@ -60,7 +64,7 @@ class Terminal:
                 os.closerange(3, 256)
                 for sig in ignore:  # as nohup leaves them
                     signal.signal(sig, signal.SIG_IGN)
-                os.execve(BIN, [BIN], base_env(term))
+                os.execve(CMD[0], CMD, base_env(term))
             finally:
                 os._exit(127)
         self.pid = pid
@@ -149,7 +153,7 @@ class Terminal:
 def redirected(stdin_bytes=b"", stdin=None, stdout=subprocess.PIPE,
                stderr=subprocess.PIPE, timeout=20, pass_fds=(), env=None):
     """Runs the program with its handles on pipes or files; no terminal."""
-    p = subprocess.run([BIN], input=None if stdin is not None else stdin_bytes,
+    p = subprocess.run(CMD, input=None if stdin is not None else stdin_bytes,
                        stdin=stdin, stdout=stdout, stderr=stderr,
                        timeout=timeout, env=env or base_env(),
                        start_new_session=True, pass_fds=pass_fds)

@@ -8,7 +8,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import BIN, FAULT, base_env, dialogue, next_read_of_input, redirected
+from harness import CMD, FAULT, base_env, dialogue, next_read_of_input, redirected
 from reference import int16, mean_text, typed_value
 
 LOST_FULL = b"average: output lost: No space left on device\r\n"
@@ -27,7 +27,7 @@ def run_fds(stdin_bytes=b"", stdin=None, stdout=None, stderr=None):
         for fd in closing:
             os.close(fd)
 
-    p = subprocess.Popen([BIN], stdin=pick(stdin), stdout=pick(stdout), stderr=pick(stderr),
+    p = subprocess.Popen(CMD, stdin=pick(stdin), stdout=pick(stdout), stderr=pick(stderr),
                          env=base_env(), start_new_session=True, preexec_fn=close_them)
     out, err = p.communicate(None if stdin is not None else stdin_bytes, timeout=60)
     return out, err, p.returncode
@@ -100,7 +100,7 @@ class InterruptedAndDribbled(unittest.TestCase):
         f.seek(0)
         log = tempfile.NamedTemporaryFile()
         self.addCleanup(log.close)
-        cmd = ["strace", "-qq", "-o", log.name, "-e", "trace=read,write", *args, BIN]
+        cmd = ["strace", "-qq", "-o", log.name, "-e", "trace=read,write", *args, *CMD]
         p = subprocess.run(cmd, stdin=f, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                            env=base_env(), timeout=60)
         with open(log.name) as g:
@@ -128,7 +128,7 @@ class InterruptedAndDribbled(unittest.TestCase):
                     self.assertEqual(got, want)
 
     def test_a_number_split_across_reads_reads_as_one(self):
-        p = subprocess.Popen([BIN], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+        p = subprocess.Popen(CMD, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE, env=base_env(), start_new_session=True)
         done = next_read_of_input(p.pid)
         for piece in (b"3\n1", b"2\n3", b"4", b"\n-", b"5\n"):

@@ -8,7 +8,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import BIN, FAULT, base_env, dialogue, next_read_of_input, redirected
+from harness import CMD, FAULT, base_env, dialogue, next_read_of_input, redirected
 
 
 class Redirected(unittest.TestCase):
@@ -54,7 +54,7 @@ class Redirected(unittest.TestCase):
 
     def test_each_prompt_reaches_the_file_before_the_next_read(self):
         with tempfile.NamedTemporaryFile() as f:
-            p = subprocess.Popen([BIN], stdin=subprocess.PIPE, stdout=f,
+            p = subprocess.Popen(CMD, stdin=subprocess.PIPE, stdout=f,
                                  stderr=subprocess.PIPE, env=base_env(),
                                  start_new_session=True)
 
@@ -78,7 +78,7 @@ class Redirected(unittest.TestCase):
                 self.assertEqual(g.read(), dialogue(2, b"5"))
 
     def test_the_key_from_a_pipe(self):
-        p = subprocess.Popen([BIN], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+        p = subprocess.Popen(CMD, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE, env=base_env(),
                              start_new_session=True)
         done = next_read_of_input(p.pid)
@@ -113,7 +113,7 @@ class SystemCalls(unittest.TestCase):
                 tempfile.TemporaryFile() as out:
             f.write(text)
             f.seek(0)
-            p = subprocess.run(["strace", "-qq", "-o", log.name, "-e", "trace=read,write", BIN],
+            p = subprocess.run(["strace", "-qq", "-o", log.name, "-e", "trace=read,write", *CMD],
                                stdin=f, stdout=out, stderr=subprocess.PIPE, env=base_env(),
                                timeout=60)
             self.assertEqual(p.returncode, 26)
