@@ -5,6 +5,8 @@
 #include <fpu_control.h>
 #include <ucontext.h>
 
+#include "platform/terminal.h"
+
 static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64,
               "the x87 unit's extended type is needed");
 
@@ -20,6 +22,7 @@ void on_sigfpe(int sig, siginfo_t* info, void* ctx) {
   if (!x87 || !handler) {
     // Not ours to report: let the faulting instruction run again under the
     // default action, which ends the process by this signal.
+    terminal_restore();
     struct sigaction dfl = {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);

@@ -4,11 +4,11 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/line_editor.h"
 #include "platform/terminal.h"
 
 namespace platform {
@@ -44,6 +44,8 @@ void start_handles() {
 
 long read(int h, void* buf, std::size_t n) {
   if (closed[h]) { errno = EBADF; return -1; }
+  // A terminal in line mode is read through the program's own line editor.
+  if (h == 0 && line_mode() && fds[0] == terminal_fd()) return read_line(buf, n);
   for (;;) {
     ssize_t r = ::read(fds[h], buf, n);
     if (r >= 0) return static_cast<long>(r);
@@ -77,15 +79,6 @@ int isatty(int h) {
 int is_terminal(int h) {
   struct termios t;
   return !closed[h] && ::tcgetattr(fds[h], &t) == 0;
-}
-
-bool wait_input(int h, int ms) {
-  struct pollfd p = {fds[h], POLLIN, 0};
-  for (;;) {
-    int r = ::poll(&p, 1, ms);
-    if (r >= 0) return r > 0;
-    if (errno != EINTR) return false;
-  }
 }
 
 void _exit(int status) {

@@ -27,7 +27,9 @@ void start_handles();
 
 // Reads up to n bytes from handle h into buf. Result: the count read, 0 at
 // end of input, -1 on failure. A read interrupted by a signal is retried,
-// since the interruption says nothing about the input.
+// since the interruption says nothing about the input. Handle 0 on a
+// terminal in line mode delivers one edited line per read, ending in CR LF
+// (platform/line_editor.h).
 long read(int h, void* buf, std::size_t n);
 
 // Writes n bytes of buf on handle h, looping over partial writes and
@@ -42,10 +44,6 @@ int isatty(int h);
 
 // Nonzero when handle h is a terminal (termios answers for it).
 int is_terminal(int h);
-
-// Waits up to ms milliseconds for handle h to have input. Result: true when
-// a read would not block.
-bool wait_input(int h, int ms);
 
 // Ends the process at once with the low 8 bits of status. Restores the
 // terminal's settings first if they were changed; flushes nothing.

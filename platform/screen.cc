@@ -8,19 +8,23 @@
 #include <term.h>
 #include <unistd.h>
 
+#include "platform/terminal.h"
+
 namespace platform {
 namespace {
 
 int tty = -1;
 char clear_seq[64];
 std::size_t clear_len = 0;
+line_caps caps;
 
-// Copies the terminfo string s into clear_seq without its padding markers
-// ("$<5>", "$<2*/>"): they are delays for the terminal driver, not bytes for
-// the screen. Also drops the erase-scrollback request some entries carry:
-// the screen is cleared, the user's history is not. Result: false when the
-// sequence does not fit.
-bool keep_clear_sequence(const char* s) {
+// Copies the terminfo string s into out (room bytes, NUL-terminated) without
+// its padding markers ("$<5>", "$<2*/>"): they are delays for the terminal
+// driver, not bytes for the screen. Also drops the erase-scrollback request
+// some clear entries carry: the screen is cleared, the user's history is
+// not. Result: the length, or 0 when s is absent or does not fit.
+std::size_t keep_sequence(const char* s, char* out, std::size_t room) {
+  if (!s || s == reinterpret_cast<const char*>(-1)) return 0;
   std::size_t n = 0;
   while (*s) {
     if (s[0] == '$' && s[1] == '<') {
@@ -28,12 +32,14 @@ bool keep_clear_sequence(const char* s) {
       if (end) { s = end + 1; continue; }
     }
     if (std::strncmp(s, "\033[3J", 4) == 0) { s += 4; continue; }
-    if (n + 1 >= sizeof clear_seq) return false;
-    clear_seq[n++] = *s++;
+    if (n + 1 >= room) { out[0] = 0; return 0; }
+    out[n++] = *s++;
   }
-  clear_len = n;
-  return n > 0;
+  out[n] = 0;
+  return n;
 }
+
+const char* cap(const char* name) { return tigetstr(const_cast<char*>(name)); }
 
 }  // namespace
 
@@ -48,8 +54,10 @@ void screen_start() {
     ::close(fd);
     return;
   }
-  const char* s = tigetstr(const_cast<char*>("clear"));
-  bool ok = s && s != reinterpret_cast<const char*>(-1) && keep_clear_sequence(s);
+  clear_len = keep_sequence(cap("clear"), clear_seq, sizeof clear_seq);
+  keep_sequence(cap("cub1"), caps.left, sizeof caps.left);
+  keep_sequence(cap("el"), caps.clear_eol, sizeof caps.clear_eol);
+  bool ok = clear_len > 0;
   del_curterm(cur_term);
   if (!ok) {
     ::close(fd);
@@ -58,8 +66,10 @@ void screen_start() {
   tty = fd;
 }
 
+const line_caps& screen_line_caps() { return caps; }
+
 void screen_clear() {
-  if (tty < 0) return;
+  if (tty < 0 || !in_foreground(tty)) return;
   std::size_t done = 0;
   while (done < clear_len) {
     ssize_t w = ::write(tty, clear_seq + done, clear_len - done);

@@ -1,29 +1,58 @@
 // SPDX-License-Identifier: MIT
-// The terminal behind standard input: its settings for the whole run, the
-// single-key mode, and getting them back on every way out.
+// The terminal behind standard input: the program's own input modes for the
+// whole dialogue, and getting the user's settings back on every way out.
 #pragma once
+
+#include <termios.h>
 
 namespace platform {
 
-// Run once at start. When handle 0 is a terminal: saves its settings, then
-// switches off the suspend character on a copy, so that a typed Ctrl-Z
-// reaches the input as the byte 0x1A, and installs handlers that give the
-// saved settings back on SIGINT, SIGTERM, SIGHUP and SIGQUIT before the
-// signal takes its default effect. A signal ignored at start stays ignored.
-// Does nothing when handle 0 is no terminal.
+// Run once at start. When handle 0 is a terminal: saves its settings and
+// puts it in line mode (below), then installs the signal handlers that give
+// the settings back (platform/signals.h). A run in the background is
+// stopped by the terminal until it is brought to the foreground, since the
+// change is made with SIGTTOU in its default effect. Does nothing when
+// handle 0 is no terminal, or when the terminal refuses the change.
 void terminal_start();
 
-// Gives the terminal the settings saved at start, if any were changed.
-// Async-signal-safe; SIGTTOU is blocked meanwhile so that a run in the
-// background still gets its terminal back.
+// Line mode, in force for the whole dialogue: no canonical input, no kernel
+// echo (the line editor echoes each key as it takes it in, so typeahead
+// appears in order), CR and LF delivered as typed, the suspend character
+// off (Ctrl-Z is the byte 0x1A); Ctrl-C and Ctrl-\ still raise their
+// signals. True when handle 0 is a terminal in line mode.
+bool line_mode();
+
+// The descriptor of handle 0's terminal, or -1 when it is in no mode of ours.
+int terminal_fd();
+
+// Where the line editor's echo goes: handle 0's terminal itself (never
+// handle 1, which may be a file). -1 when there is none.
+int echo_fd();
+
+// The settings of line mode (for the editor's choice of line end).
+const struct termios& line_settings();
+
+// Gives the terminal the settings saved at start, if they were changed and
+// the process is in the terminal's foreground process group (a restore from
+// the background would overwrite the settings of the job that now owns the
+// terminal). SIGTTOU is blocked meanwhile. Async-signal-safe.
 void terminal_restore();
 
-// Switches handle 0's terminal into single-key mode: no line editing, no
-// echo, no signal keys, no flow control, no CR-to-NL mapping; keys typed
-// ahead are kept. Result: false when handle 0 is no terminal.
+// Puts the program's current mode (line mode, or single-key mode during the
+// key wait) back after a stop, when in the foreground. Async-signal-safe.
+void terminal_resume();
+
+// Switches handle 0's terminal into single-key mode: line mode without the
+// signal keys and flow control. Keys typed ahead are kept. Result: false
+// when handle 0 is no terminal of ours.
 bool key_mode_begin();
 
-// Gives back the settings that were in force before key_mode_begin.
+// Goes back to line mode after the key wait.
 void key_mode_end();
+
+// True when this process is in the foreground process group of the
+// terminal open on fd, or when that terminal is not its controlling
+// terminal (job control then plays no part). Async-signal-safe.
+bool in_foreground(int fd);
 
 }  // namespace platform

@@ -8,6 +8,7 @@ the terminal itself and hide a missing restore."""
 import errno
 import fcntl
 import os
+import resource
 import select
 import shlex
 import signal
@@ -41,34 +42,147 @@ def exit_code(status):
     return os.WEXITSTATUS(status)
 
 
+def shell_like(settings):
+    """The settings an interactive shell's line editor has in force while it
+    reads the command line: no canonical input, no echo, CR not mapped to
+    LF. Keys typed then wait in the terminal's queue just as they came."""
+    t = [list(x) if isinstance(x, list) else x for x in settings]
+    t[0] &= ~termios.ICRNL
+    t[3] &= ~(termios.ICANON | termios.ECHO)
+    return t
+
+
 class Terminal:
     """The program on a fresh pseudo-terminal. Handles 0, 1 and 2 are the
     terminal unless stdout/stderr/stdin are given (a descriptor, or
-    "closed")."""
+    "closed").
 
-    def __init__(self, term="xterm", stdin=None, stdout=None, stderr=None, ignore=()):
+    typeahead: bytes typed before the program starts, while the terminal
+    had the settings `queued_with` (the shell's, by default); the cooked
+    settings are back in force when it starts, as a shell leaves them.
+
+    setup: a function of the fresh terminal's settings giving those the
+    program finds at start.
+
+    background: the program is started in a process group of its own that
+    is not the terminal's foreground group, by a small job-control shell
+    that makes it the foreground group on fg()."""
+
+    def __init__(self, term="xterm", stdin=None, stdout=None, stderr=None, ignore=(),
+                 typeahead=b"", queued_with=shell_like, background=False, setup=None):
         self.master, self.slave = os.openpty()
+        if setup:
+            termios.tcsetattr(self.slave, termios.TCSANOW, setup(termios.tcgetattr(self.slave)))
         self.before = termios.tcgetattr(self.slave)
+        if typeahead:
+            termios.tcsetattr(self.slave, termios.TCSANOW, queued_with(self.before))
+            os.write(self.master, typeahead)
+            # The terminal takes in what the master side writes a little
+            # later: the settings change back only once it all stands queued.
+            deadline = time.monotonic() + 5.0
+            while self.pending_input() < len(typeahead):
+                if time.monotonic() > deadline:
+                    raise AssertionError("the typeahead was not queued")
+                time.sleep(0.001)
+            termios.tcsetattr(self.slave, termios.TCSANOW, self.before)
         self.screen = b""
         self.mark = 0
+        self.fg_cmd = None
+        if background:
+            job_r, self.fg_cmd = os.pipe()
+            pid_r, pid_w = os.pipe()
         pid = os.fork()
         if pid == 0:  # the child: a new session on the slave
             try:
                 os.setsid()
                 fcntl.ioctl(self.slave, termios.TIOCSCTTY, 0)
-                for fd, given in ((0, stdin), (1, stdout), (2, stderr)):
-                    if given == "closed":
-                        os.close(fd)
-                    else:
-                        os.dup2(self.slave if given is None else given, fd)
-                os.closerange(3, 256)
-                for sig in ignore:  # as nohup leaves them
-                    signal.signal(sig, signal.SIG_IGN)
-                os.execve(CMD[0], CMD, base_env(term))
+                resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # no core files
+                if background:
+                    self._job_shell(job_r, pid_w, term, stdin, stdout, stderr, ignore)
+                self._become_program(term, stdin, stdout, stderr, ignore)
             finally:
                 os._exit(127)
         self.pid = pid
         self.status = None
+        self.program = pid
+        if background:
+            os.close(job_r)
+            os.close(pid_w)
+            self.program = int(os.read(pid_r, 64))
+            os.close(pid_r)
+
+    def _become_program(self, term, stdin, stdout, stderr, ignore, keep=()):
+        for fd, given in ((0, stdin), (1, stdout), (2, stderr)):
+            if given == "closed":
+                os.close(fd)
+            else:
+                os.dup2(self.slave if given is None else given, fd)
+        os.closerange(3, 256)
+        # As a shell starts a command: this interpreter ignores these two.
+        signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+        signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
+        for sig in ignore:  # as nohup leaves them
+            signal.signal(sig, signal.SIG_IGN)
+        os.execve(CMD[0], CMD, base_env(term))
+
+    def _job_shell(self, job_r, pid_w, *program):
+        """The session leader that runs the program as a background job and
+        then obeys commands: f brings the job to the foreground (and
+        continues it), b takes the foreground back for itself. It ends as
+        the job ended."""
+        job = os.fork()
+        if job == 0:
+            os.setpgid(0, 0)
+            self._become_program(*program)
+        os.setpgid(job, job)
+        os.write(pid_w, str(job).encode())
+        signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+        while True:
+            r, _, _ = select.select([job_r], [], [], 0.01)
+            cmd = os.read(job_r, 1) if r else b""
+            if cmd == b"f":
+                os.tcsetpgrp(self.slave, job)
+                os.killpg(job, signal.SIGCONT)
+            elif cmd == b"b":
+                os.tcsetpgrp(self.slave, os.getpgrp())
+            done, status = os.waitpid(job, os.WNOHANG)
+            if done:
+                break
+        if os.WIFSIGNALED(status):
+            signal.signal(os.WTERMSIG(status), signal.SIG_DFL)
+            os.kill(os.getpid(), os.WTERMSIG(status))
+        os._exit(os.WEXITSTATUS(status))
+
+    def fg(self):
+        """Makes the background job the terminal's foreground group."""
+        os.write(self.fg_cmd, b"f")
+
+    def take_back(self):
+        """Makes the job shell the foreground group again, the program
+        staying where it is, as when another job is brought forward."""
+        os.write(self.fg_cmd, b"b")
+        self.wait_settings(lambda t: self.foreground_group() != self.program,
+                           "the terminal was not taken back")
+
+    def foreground_group(self):
+        """The terminal's foreground process group (asked through the
+        master side, which this process may do for a terminal that is not
+        its own)."""
+        buf = fcntl.ioctl(self.master, termios.TIOCGPGRP, b"\0\0\0\0")
+        return int.from_bytes(buf, "little")
+
+    def state(self):
+        """The program's state letter as the kernel shows it (S sleeping,
+        T stopped, ...)."""
+        with open(f"/proc/{self.program}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+
+    def wait_state(self, letter, timeout=5.0):
+        deadline = time.monotonic() + timeout
+        while self.state() != letter:
+            if time.monotonic() > deadline:
+                raise AssertionError(f"state {self.state()}, not {letter}")
+            self.read_some(0.01)
 
     def read_some(self, timeout):
         r, _, _ = select.select([self.master], [], [], timeout)
@@ -100,7 +214,34 @@ class Terminal:
             pass
 
     def type(self, text):
-        os.write(self.master, text)
+        """Types text; a long text is fed as the program takes it in, while
+        its echo is read, so that neither side waits on the other."""
+        if len(text) <= 256:
+            os.write(self.master, text)
+            return
+        os.set_blocking(self.master, False)
+        deadline = time.monotonic() + 30.0
+        try:
+            while text:
+                if time.monotonic() > deadline:
+                    raise AssertionError(f"{len(text)} bytes never taken in")
+                r, w, _ = select.select([self.master], [self.master], [], 1.0)
+                if r:
+                    self.read_some(0)
+                if w:
+                    try:
+                        text = text[os.write(self.master, text[:256]):]
+                    except BlockingIOError:
+                        pass
+        finally:
+            os.set_blocking(self.master, True)
+
+    def type_slowly(self, text, gap):
+        """Types text one byte at a time, gap seconds apart."""
+        for i in range(len(text)):
+            if i:
+                time.sleep(gap)
+            os.write(self.master, text[i:i + 1])
 
     def running(self):
         if self.status is not None:
@@ -121,13 +262,25 @@ class Terminal:
         self.settle(0.05)
         return self.status
 
-    def wait_key_mode(self, timeout=5.0):
-        """Waits until the program has its terminal in single-key mode."""
+    def wait_settings(self, ready, what, timeout=5.0):
+        """Waits until ready(settings) holds for the terminal's settings."""
         deadline = time.monotonic() + timeout
-        while termios.tcgetattr(self.slave)[3] & termios.ICANON:
+        while not ready(termios.tcgetattr(self.slave)):
             if time.monotonic() > deadline:
-                raise AssertionError("the key wait never began")
+                raise AssertionError(what)
             self.read_some(0.01)
+
+    def wait_key_mode(self, timeout=5.0):
+        """Waits until the program has its terminal in single-key mode: the
+        only mode of its own with the signal keys off (line mode, in force
+        for the rest of the dialogue, is not canonical either)."""
+        self.wait_settings(lambda t: not t[3] & termios.ISIG, "the key wait never began", timeout)
+
+    def wait_line_mode(self, timeout=5.0):
+        """Waits until the program reads the terminal through its own line
+        editor: not canonical, no echo, signal keys on."""
+        self.wait_settings(lambda t: t[3] & (termios.ICANON | termios.ECHO | termios.ISIG) == termios.ISIG,
+                           "line mode never began", timeout)
 
     def press(self, key):
         """Presses the final key once the program waits for it."""
@@ -144,8 +297,15 @@ class Terminal:
 
     def close(self):
         if self.running():
+            if self.program != self.pid:
+                try:
+                    os.kill(self.program, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
             os.kill(self.pid, signal.SIGKILL)
             os.waitpid(self.pid, 0)
+        if self.fg_cmd is not None:
+            os.close(self.fg_cmd)
         os.close(self.master)
         os.close(self.slave)
 

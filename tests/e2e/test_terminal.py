@@ -121,6 +121,8 @@ class Keys(TerminalCase):
         (b"a", 97), (b"\r", 13), (b"\x1b", 27), (b"\x03", 3), (b"\x13", 19),
         (b"\x1a", 26), (b"\x1b[15~", 0), (b"\x1bOP", 0), (b"\x1b[A", 0),
         (b"\x1b[[A", 0), (b"\x1bx", 0), (b"\xc3\xa9", 0xC3), (b"\xe2\x82\xac", 0xE2),
+        # Alt with an arrow, a modified F1, Ctrl with an arrow; Escape twice.
+        (b"\x1b\x1b[A", 0), (b"\x1bO5P", 0), (b"\x1b[1;5A", 0), (b"\x1b\x1b", 27),
     ]
 
     def test_key_codes(self):

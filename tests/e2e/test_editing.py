@@ -1,0 +1,176 @@
+# SPDX-License-Identifier: MIT
+"""Typing at the program on a pseudo-terminal: keys typed ahead, the line
+editor's keys, and long lines."""
+
+import re
+import termios
+import time
+import unittest
+
+from harness import CLEAR, Terminal
+
+LEFT, RIGHT, UP, DOWN = b"\x1b[D", b"\x1b[C", b"\x1b[A", b"\x1b[B"
+HOME, END, DELETE = b"\x1b[H", b"\x1b[F", b"\x1b[3~"
+
+
+def shown(screen):
+    """The last line as it stands on an xterm after these bytes: printable
+    bytes overwrite the cell under the cursor, BS moves one column left
+    (xterm's cursor-left), ESC [ K clears to the end of the line."""
+    line, col = [], 0
+    for tok in re.findall(rb"\x1b\[K|[\s\S]", screen.rsplit(b"\n", 1)[-1]):
+        if tok == b"\x1b[K":
+            del line[col:]
+        elif tok == b"\b":
+            col = max(col - 1, 0)
+        elif tok == b"\r":
+            col = 0
+        else:
+            line[col:col + 1] = [tok]
+            col += 1
+    return b"".join(line)
+
+
+class TerminalCase(unittest.TestCase):
+    def start(self, **kw):
+        t = Terminal(**kw)
+        self.addCleanup(t.close)
+        return t
+
+
+class Typeahead(TerminalCase):
+    # Each: typed before start-up (while the shell's line editor had CR-to-NL
+    # mapping and echo off), then typed once the program reads; the mean and
+    # the key's status.
+    QUEUED = [
+        ("a CR-ended count", b"3\r", b"10\r20\r30\r", b"20", b"a", 97),
+        ("a whole session in one burst", b"3\r10\r20\r30\ra", b"", b"20", b"", 97),
+        ("numbers and the key in one burst", b"1\r4\ra", b"", b"4", b"", 97),
+        ("LF line ends", b"2\n5\n7\nq", b"", b"6", b"", ord("q")),
+        ("CR LF line ends: one Enter each", b"2\r\n5\r\n7\r\nq", b"", b"6", b"", ord("q")),
+    ]
+
+    def test_keys_queued_before_start_up_are_taken_in_order(self):
+        for name, ahead, later, mean, key, status in self.QUEUED:
+            with self.subTest(name):
+                t = self.start(typeahead=ahead)
+                t.expect(b"Enter max:")
+                t.type(later)
+                t.expect(b"Average=" + mean)
+                if key:
+                    t.press(key)
+                self.assertEqual(t.wait(), status)
+                # The echo shows each answer after its prompt; the key never shows.
+                numbers = re.findall(rb"\d+", ahead + later)
+                count = int(numbers[0])
+                want = b"Enter max:" + numbers[0] + b"\r\n" + b"".join(
+                    b"Enter a number :" + n + b"\r\n" for n in numbers[1:count + 1])
+                self.assertEqual(t.screen, CLEAR + want + b"Average=" + mean)
+                self.assertTrue(t.settings_restored())
+                self.assertEqual(t.pending_input(), 0)
+
+    def test_typeahead_shows_after_its_prompt_and_the_key_never_shows(self):
+        t = self.start()
+        t.wait_line_mode()
+        t.expect(b"Enter max:")
+        t.type(b"2\r5\r7\rq")
+        self.assertEqual(t.wait(), ord("q"))
+        self.assertEqual(t.screen, CLEAR + b"Enter max:2\r\nEnter a number :5\r\n"
+                         b"Enter a number :7\r\nAverage=6")
+        self.assertTrue(t.settings_restored())
+
+
+class Editing(TerminalCase):
+    # Keys typed at a number prompt (then Enter), the number read, and what
+    # the line shows at Enter.
+    CASES = [
+        ("left, then insert", b"2" + LEFT + b"1", b"12", b"12"),
+        ("left and right", b"13" + LEFT + LEFT + RIGHT + b"2", b"123", b"123"),
+        ("backspace (DEL)", b"129\x7f5", b"125", b"125"),
+        ("backspace (^H)", b"129\x085", b"125", b"125"),
+        ("backspace in mid-line", b"193" + LEFT + b"\x7f", b"13", b"13"),
+        ("home and end", b"23" + HOME + b"1" + END + b"4", b"1234", b"1234"),
+        ("^A and ^E", b"23\x011\x054", b"1234", b"1234"),
+        ("the Linux console's home", b"23\x1b[1~1", b"123", b"123"),
+        ("delete", b"923" + HOME + DELETE, b"23", b"23"),
+        ("^U", b"99\x157", b"7", b"7"),
+        ("^U keeps what follows the cursor", b"994" + LEFT + b"\x15", b"4", b"4"),
+        ("^W", b"1 99\x17\x1742", b"42", b"42"),
+        ("an F-key changes nothing", b"1\x1b[15~2", b"12", b"12"),
+        ("F1 changes nothing", b"1\x1bOP2", b"12", b"12"),
+        ("Ctrl-Up changes nothing", b"1\x1b[1;5A2", b"12", b"12"),
+        ("the Linux console's F1 changes nothing", b"1\x1b[[A2", b"12", b"12"),
+        ("Alt with a key changes nothing", b"1\x1bx2", b"12", b"12"),
+        ("Ctrl-Z shows as ^Z", b"7\x1a", b"7", b"7^Z"),
+    ]
+
+    def test_editing_keys(self):
+        for name, keys, number, line in self.CASES:
+            with self.subTest(name):
+                t = self.start()
+                t.expect(b"Enter max:")
+                t.type(b"1\r")
+                t.expect(b"Enter a number :")
+                t.type(keys + b"\r")
+                t.expect(b"Average=" + number)
+                self.assertEqual(shown(t.screen[:t.screen.rfind(b"\r\n")]),
+                                 b"Enter a number :" + line)
+                self.assertNotIn(b"\x1b[A", t.screen)
+                t.press(b"e")
+                self.assertEqual(t.wait(), ord("e"))
+                self.assertEqual(t.pending_input(), 0)
+
+    def test_up_and_down_recall_the_earlier_lines(self):
+        t = self.start()
+        t.expect(b"Enter max:")
+        t.type(b"3\r")
+        t.expect(b"Enter a number :")
+        t.type(b"4\r")
+        t.expect(b"Enter a number :")
+        t.type(UP + b"\r")  # 4 again
+        t.expect(b"Enter a number :")
+        # Up thrice reaches the count's line (3); down thrice comes back to
+        # the line being typed.
+        t.type(b"55" + UP * 3 + DOWN * 3 + b"\r")
+        t.expect(b"Average=21")
+        self.assertEqual(shown(t.screen[:t.screen.rfind(b"\r\n")]), b"Enter a number :55")
+        t.press(b"u")
+        self.assertEqual(t.wait(), ord("u"))
+
+    def test_a_sequence_dribbled_15_ms_apart_is_one_key(self):
+        t = self.start()
+        t.expect(b"Enter max:")
+        t.type(b"1\r")
+        t.expect(b"Enter a number :")
+        t.type(b"2")
+        t.type_slowly(LEFT, 0.015)
+        t.type(b"1\r")
+        t.expect(b"Average=12")
+        t.press(b"d")
+        self.assertEqual(t.wait(), ord("d"))
+
+    def test_a_line_longer_than_the_terminals_own_limit_is_taken_whole(self):
+        line = b"3" + b" " * 5000 + b"10 20 30"
+        t = self.start()
+        t.expect(b"Enter max:")
+        t.type(line + b"\r")
+        t.expect(b"Average=20", timeout=20)
+        t.press(b"l")
+        self.assertEqual(t.wait(), ord("l"))
+        self.assertEqual(t.screen, CLEAR + b"Enter max:" + line + b"\r\n" +
+                         b"Enter a number :" * 3 + b"Average=20")
+
+    def test_enter_shows_as_cr_lf_without_the_terminals_own_lf_mapping(self):
+        t = self.start(setup=lambda s: [s[0], s[1] & ~termios.ONLCR, *s[2:]])
+        t.expect(b"Enter max:")
+        t.type(b"1\r")
+        t.expect(b"Enter a number :")
+        t.type(b"8\r")
+        t.expect(b"Average=8")
+        t.press(b"k")
+        self.assertEqual(t.wait(), ord("k"))
+        self.assertEqual(t.screen, CLEAR + b"Enter max:1\r\nEnter a number :8\r\nAverage=8")
+        self.assertTrue(t.settings_restored())
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,149 @@
+# SPDX-License-Identifier: MIT
+"""Signals, stops and background runs: the terminal's settings on every way
+out, and the program's own modes after a stop."""
+
+import os
+import signal
+import termios
+import unittest
+
+from harness import CLEAR, Terminal
+
+# Signals whose default action ends the process, with or without a core dump.
+ENDING = [signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGSEGV, signal.SIGABRT,
+          signal.SIGBUS, signal.SIGILL, signal.SIGTRAP, signal.SIGXCPU, signal.SIGXFSZ,
+          signal.SIGVTALRM, signal.SIGPROF, signal.SIGIO, signal.SIGPWR, signal.SIGSYS,
+          signal.SIGRTMIN, signal.SIGRTMAX, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT]
+
+
+class TerminalCase(unittest.TestCase):
+    def start(self, **kw):
+        t = Terminal(**kw)
+        self.addCleanup(t.close)
+        return t
+
+    def at_number_prompt(self, t):
+        t.expect(b"Enter max:")
+        t.wait_line_mode()
+
+    def in_key_wait(self, t):
+        t.expect(b"Enter max:")
+        t.type(b"1\r")
+        t.expect(b"Enter a number :")
+        t.type(b"2\r")
+        t.expect(b"Average=2")
+        t.wait_key_mode()
+
+
+class EndingSignals(TerminalCase):
+    def test_each_ending_signal_restores_the_settings_and_ends_the_run_by_itself(self):
+        for where in (self.at_number_prompt, self.in_key_wait):
+            for sig in ENDING:
+                with self.subTest(where=where.__name__, sig=signal.Signals(sig).name):
+                    t = self.start()
+                    where(t)
+                    self.assertFalse(t.settings_restored(), "the program's own mode is on")
+                    os.kill(t.pid, sig)
+                    self.assertEqual(t.wait(), -sig)
+                    self.assertTrue(t.settings_restored())
+
+
+class Stops(TerminalCase):
+    def test_a_stop_gives_the_terminal_back_and_a_continue_takes_it_again(self):
+        # Run as a job of a shell: a session leader's own group is orphaned,
+        # and the kernel does not stop an orphaned group for SIGTSTP.
+        for where, mode, finish, status in (
+                ("key wait", "wait_key_mode", b"k", ord("k")),
+                ("number prompt", "wait_line_mode", b"1\r6\r", None)):
+            for stop in (signal.SIGTSTP, signal.SIGSTOP):
+                with self.subTest(where=where, stop=signal.Signals(stop).name):
+                    t = self.start(background=True)
+                    t.fg()
+                    self.in_key_wait(t) if where == "key wait" else self.at_number_prompt(t)
+                    os.kill(t.program, stop)
+                    t.wait_state("T")
+                    if stop == signal.SIGTSTP:
+                        self.assertTrue(t.settings_restored(), "given back before the stop")
+                    else:
+                        # SIGSTOP cannot be caught: the shell puts its own
+                        # cooked settings in, as it does for a stopped job.
+                        termios.tcsetattr(t.slave, termios.TCSANOW, t.before)
+                    os.kill(t.program, signal.SIGCONT)
+                    getattr(t, mode)()
+                    t.type(finish)
+                    if status is None:  # then a normal end
+                        t.expect(b"Average=6")
+                        t.press(b"z")
+                    self.assertEqual(t.wait(), status or ord("z"), "the key was taken without Enter")
+                    self.assertTrue(t.settings_restored())
+
+
+class Background(TerminalCase):
+    def test_a_run_started_in_the_background_waits_for_the_foreground(self):
+        t = self.start(background=True)
+        t.wait_state("T")
+        t.settle(0.1)
+        self.assertEqual(t.screen, b"", "nothing written from the background")
+        self.assertTrue(t.settings_restored(), "the settings untouched from the background")
+        t.fg()
+        t.expect(b"Enter max:")
+        t.type(b"2\r3\r4\r")
+        t.expect(b"Average=3.5")
+        t.press(b"b")
+        self.assertEqual(t.wait(), ord("b"))
+        self.assertEqual(t.screen, CLEAR + b"Enter max:2\r\nEnter a number :3\r\n"
+                         b"Enter a number :4\r\nAverage=3.5")
+        self.assertTrue(t.settings_restored())
+
+    def test_the_end_of_a_run_left_behind_keeps_the_new_owners_settings(self):
+        t = self.start(background=True)
+        t.fg()
+        self.in_key_wait(t)
+        t.take_back()
+        # Another job owns the terminal now, with settings of its own.
+        theirs = termios.tcgetattr(t.slave)
+        theirs[3] = (theirs[3] | termios.ICANON) & ~termios.ECHO
+        termios.tcsetattr(t.slave, termios.TCSANOW, theirs)
+        theirs = termios.tcgetattr(t.slave)
+        os.kill(t.program, signal.SIGTERM)
+        self.assertEqual(t.wait(), -signal.SIGTERM)
+        self.assertEqual(termios.tcgetattr(t.slave), theirs)
+
+
+class OtherTerminal(TerminalCase):
+    def test_input_from_a_terminal_that_is_not_the_controlling_one(self):
+        master, slave = os.openpty()
+        self.addCleanup(os.close, master)
+        self.addCleanup(os.close, slave)
+        before = termios.tcgetattr(slave)
+        t = self.start(stdin=slave)
+        t.expect(b"Enter max:")
+        os.write(master, b"1\r9\r")
+        t.expect(b"Average=9")
+        t.wait_settings(lambda _: not termios.tcgetattr(slave)[3] & termios.ISIG,
+                        "the key wait never began")
+        os.write(master, b"w")
+        self.assertEqual(t.wait(), ord("w"))
+        self.assertEqual(termios.tcgetattr(slave), before)
+
+
+class KeyWait(TerminalCase):
+    def test_escape_alone_answers_at_once(self):
+        t = self.start()
+        self.in_key_wait(t)
+        t.type(b"\x1b")
+        # Within a second: the harness's own 5-second wait must not hide a
+        # follow-up wait of seconds.
+        self.assertEqual(t.wait(timeout=1.0), 27)
+        self.assertEqual(t.pending_input(), 0)
+
+    def test_a_key_sequence_dribbled_15_ms_apart_is_one_key(self):
+        t = self.start()
+        self.in_key_wait(t)
+        t.type_slowly(b"\x1b[A", 0.015)
+        self.assertEqual(t.wait(), 0)
+        self.assertEqual(t.pending_input(), 0, "nothing left for the shell")
+
+
+if __name__ == "__main__":
+    unittest.main()
