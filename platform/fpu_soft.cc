@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "platform/fpu.h"
+#include "platform/terminal.h"
 #include "platform/xreal.h"
 
 namespace platform {
@@ -26,6 +27,7 @@ void check(unsigned raised) {
   status = static_cast<std::uint16_t>(status | (raised & kFlags));
   if ((raised & kFlags & ~control) == 0) return;
   if (handler) handler(status, control);
+  terminal_restore();
   ::signal(SIGFPE, SIG_DFL);
   ::raise(SIGFPE);
 }
