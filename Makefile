@@ -3,6 +3,7 @@
 # as needed on a fresh clone.
 BUILD   ?= build
 CHECKED ?= build-checked
+AARCH64 ?= build-aarch64
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 # Where `make install` puts the program: PREFIX (default the build's
 # configured prefix, /usr/local) under DESTDIR (default none), as packagers
@@ -18,7 +19,7 @@ BUILD_TESTING ?= ON
 # The sub-makes CMake starts would otherwise announce every directory.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all program run test checked bench bench-build fuzz install clean
+.PHONY: all program run test test-aarch64 checked bench bench-build fuzz install clean
 
 all: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
@@ -37,6 +38,15 @@ run: program
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+# The whole suite on a cross build for 64-bit ARM, run under user-mode
+# emulation (needs g++-aarch64-linux-gnu, qemu-user and the arm64 -dev
+# packages; .ci/run lists them).
+test-aarch64:
+	@test -f $(AARCH64)/Makefile || cmake -S . -B $(AARCH64) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
+	cmake --build $(AARCH64) -j $(JOBS)
+	cd $(AARCH64) && ctest --output-on-failure -j $(JOBS)
 
 # The whole suite again, built with address and undefined-behaviour checks.
 checked:
@@ -61,4 +71,4 @@ install: program
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
 
 clean:
-	rm -rf $(BUILD) $(CHECKED) build-bench build-fuzz build-notest
+	rm -rf $(BUILD) $(CHECKED) $(AARCH64) build-bench build-fuzz build-notest

@@ -20,12 +20,8 @@ std::int16_t wrap_add(std::int16_t a, std::int16_t b) {
 }  // namespace
 
 float mean_of(std::int16_t sum, std::int16_t max) {
-  long double q = static_cast<long double>(sum) / static_cast<long double>(max);
-  // The volatile store pins the division and its rounding here; the wait
-  // takes any pending fault before anything of the result is written.
-  volatile float mean = static_cast<float>(q);
-  platform::fpu_wait();
-  return mean;
+  // Complete, any fault taken, before anything of the result is written.
+  return platform::fpu_mean(sum, max);
 }
 
 int main() {

@@ -13,7 +13,8 @@ extern const std::uint16_t _default87;  // 0x1330
 // The denormal-operand mask, added on an 80387-class unit or later.
 constexpr std::uint16_t kDenormalMask = 0x0002;
 
-// The kind of arithmetic unit found at start: 3 on every x86-64 processor.
+// The kind of arithmetic unit found at start: 3 on every x86-64 processor,
+// 0 where there is no x87 unit and its operations are carried out in software.
 extern int _8087;
 
 // Resets the unit and loads _default87, with the denormal-operand mask on a

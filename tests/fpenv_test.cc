@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The floating-point settings and the fault course, on real x87 operations
-// in child processes under the settings the program loads.
+// The floating-point settings and the fault course, in child processes under
+// the settings the program loads: on x86-64 with real x87 operations too.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -35,13 +35,20 @@ TEST(FaultTable, LowestUnmaskedRaisedFlagChoosesTheEntry) {
   for (int k = 1; k <= 7; ++k) EXPECT_STREQ(fpenv::fault_message(k), messages[k - 1]);
 }
 
-TEST(Settings, StartLoadsTheControlWordWithTheDenormalMask) {
-  EXPECT_EQ(fpenv::_default87, 0x1330);
+#if defined(__x86_64__)
+constexpr int kKind = 3;                 // the x87 unit built in
+constexpr std::uint16_t kLoaded = 0x1332;  // with the denormal-operand mask
+#else
+constexpr int kKind = 0;                 // operations in software
+constexpr std::uint16_t kLoaded = 0x1330;
+#endif
+
+TEST(Settings, StartLoadsTheControlWordForTheKindOfUnit) {
   pid_t pid = ::fork();
   if (pid == 0) {
     fpenv::start();
-    // Bit 6 is reserved: the unit reads it back as 1 whatever was loaded.
-    ::_exit(fpenv::_8087 == 3 && (platform::fpu_control() & ~0x0040) == 0x1332 ? 0 : 1);
+    // Bit 6 is reserved: the x87 reads it back as 1 whatever was loaded.
+    ::_exit(fpenv::_8087 == kKind && (platform::fpu_control() & ~0x0040) == kLoaded ? 0 : 1);
   }
   int status;
   ::waitpid(pid, &status, 0);
@@ -58,6 +65,7 @@ testing_support::child_run under_settings(void (*op)()) {
   });
 }
 
+#if defined(__x86_64__)
 volatile long double zero = 0.0L, one = 1.0L, third_den = 3.0L, big = LDBL_MAX,
                      tiny = LDBL_MIN, huge_for_float = 1e300L;
 volatile long double sink;
@@ -72,12 +80,20 @@ void raise_flags(std::uint16_t flags) {
   __asm__ volatile("fldenv %0\n\tfwait" : : "m"(env));
 }
 
+#endif
+
 std::string report(const char* message) {
   return std::string("Floating point error: ") + message + ".\r\nAbnormal program termination\r\n";
 }
 
+volatile float fmean;
+
 TEST(FaultCourse, RealOperationsReportTheirEntryAndEndWithStatus3) {
   const struct { const char* name; void (*op)(); const char* message; } cases[] = {
+      {"mean of a count of 0", [] { fmean = dialogue::mean_of(0, 0); }, "Domain"},
+      {"mean of a count of 0 after a masked inexact one",
+       [] { fmean = dialogue::mean_of(1, 3); fmean = dialogue::mean_of(0, 0); }, "Domain"},
+#if defined(__x86_64__)
       {"0/0", [] { sink = zero / zero; }, "Domain"},
       {"1/0", [] { sink = one / zero; }, "Divide by 0"},
       {"max*max", [] { sink = big * big; }, "Overflow"},
@@ -85,7 +101,7 @@ TEST(FaultCourse, RealOperationsReportTheirEntryAndEndWithStatus3) {
       {"invalid with zero divide and overflow", [] { raise_flags(0x0D); }, "Domain"},
       {"zero divide with overflow", [] { raise_flags(0x0C); }, "Divide by 0"},
       {"stack fault with invalid", [] { raise_flags(0x41); }, "Domain"},
-      {"mean of a count of 0", [] { fsink = dialogue::mean_of(0, 0); }, "Domain"},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,13 +113,15 @@ TEST(FaultCourse, RealOperationsReportTheirEntryAndEndWithStatus3) {
 
 TEST(FaultCourse, MaskedConditionsAndTheDialoguesMeansRaiseNoFault) {
   const struct { const char* name; void (*op)(); } cases[] = {
+#if defined(__x86_64__)
       {"inexact 1/3", [] { sink = one / third_den; }},
       {"underflow", [] { sink = tiny * tiny; }},
       {"denormal operand", [] { sink = (tiny * tiny) * one; }},
-      {"mean 0/-5", [] { fsink = dialogue::mean_of(0, -5); }},
-      {"mean -32768/1", [] { fsink = dialogue::mean_of(-32768, 1); }},
-      {"mean 1/300", [] { fsink = dialogue::mean_of(1, 300); }},
-      {"mean 4/3", [] { fsink = dialogue::mean_of(4, 3); }},
+#endif
+      {"mean 0/-5", [] { fmean = dialogue::mean_of(0, -5); }},
+      {"mean -32768/1", [] { fmean = dialogue::mean_of(-32768, 1); }},
+      {"mean 1/300", [] { fmean = dialogue::mean_of(1, 300); }},
+      {"mean 4/3", [] { fmean = dialogue::mean_of(4, 3); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

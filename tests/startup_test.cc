@@ -28,6 +28,9 @@ TEST(StartUp, BuffersThatCannotBeHadEndTheRunAbnormally) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the checked build's allocator reports exhaustion itself";
 #endif
+#if defined(AVERAGE_EMULATED)
+  GTEST_SKIP() << "under emulation the data limit also counts the emulator's own memory";
+#endif
   auto r = testing_support::in_child(2, [] {
     long now = data_size();
     if (now < 0) ::_exit(98);

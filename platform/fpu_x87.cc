@@ -7,7 +7,8 @@
 
 #include "platform/terminal.h"
 
-static_assert(sizeof(long double) >= 10, "the x87 unit is needed");
+static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64,
+              "the x87 unit's extended type is needed");
 
 namespace platform {
 namespace {
@@ -45,6 +46,17 @@ std::uint16_t fpu_control() {
   fpu_control_t w;
   _FPU_GETCW(w);
   return static_cast<std::uint16_t>(w);
+}
+
+void fpu_wait() { __asm__ volatile("fwait" ::: "memory"); }
+
+float fpu_mean(std::int16_t sum, std::int16_t max) {
+  long double q = static_cast<long double>(sum) / static_cast<long double>(max);
+  // The volatile store pins the division and its rounding here; the wait
+  // takes any pending fault before anything of the result is used.
+  volatile float mean = static_cast<float>(q);
+  fpu_wait();
+  return mean;
 }
 
 void fpu_trap(fpu_fault_handler h) {
