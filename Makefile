@@ -46,7 +46,7 @@ test-aarch64:
 	@test -f $(AARCH64)/Makefile || cmake -S . -B $(AARCH64) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
 	cmake --build $(AARCH64) -j $(JOBS)
-	cd $(AARCH64) && ctest --output-on-failure -j $(JOBS)
+	cd $(AARCH64) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # The whole suite again, built with address and undefined-behaviour checks.
 checked:

@@ -7,13 +7,17 @@ import signal
 import termios
 import unittest
 
-from harness import CLEAR, Terminal
+from harness import BIN, CLEAR, COMMAND, Terminal
 
 # Signals whose default action ends the process, with or without a core dump.
 ENDING = [signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGSEGV, signal.SIGABRT,
           signal.SIGBUS, signal.SIGILL, signal.SIGTRAP, signal.SIGXCPU, signal.SIGXFSZ,
           signal.SIGVTALRM, signal.SIGPROF, signal.SIGIO, signal.SIGPWR, signal.SIGSYS,
           signal.SIGRTMIN, signal.SIGRTMAX, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT]
+if COMMAND[0] != BIN:
+    # Started through a user-mode emulator: the host's first real-time
+    # signal is the emulator's own and never reaches the program.
+    ENDING.remove(signal.SIGRTMIN)
 
 
 class TerminalCase(unittest.TestCase):
