@@ -95,7 +95,10 @@ struct edit {
       }
     }
     shown = to;
-    place = at[to];
+    // Nothing written leaves the cursor where it stood, which may be the
+    // start of the next row rather than a pending wrap: the same for what
+    // comes next, but not for where the cursor is.
+    if (from < to) place = at[to];
   }
   // Moves the cursor to q, a place on rows already drawn and no pending wrap.
   void go(spot q) {
