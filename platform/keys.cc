@@ -205,6 +205,10 @@ bool wait_or_wake(int fd, bool (*woken)()) {
     if (r > 0 || (r < 0 && errno != EINTR)) break;  // the read tells what came
   }
   sigprocmask(SIG_SETMASK, &old, nullptr);
+  // A signal of the same event held back till now (the continue that
+  // follows a stop's own handler) marks again what the caller is about to
+  // deal with: the mark is taken with it.
+  if (woke) woken();
   return woke;
 }
 
