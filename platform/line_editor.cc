@@ -213,19 +213,27 @@ struct edit {
     move_to(cur);
   }
 
-  // The line drawn afresh from the start of the row the cursor is on (after
-  // a stop, or a resize): the prompt when known, then the text.
-  void redraw_here() {
+  // The line drawn afresh, the prompt (when known) first. After a stop it
+  // starts on the row the cursor is on: after fg the shell has left the
+  // cursor at the start of a fresh row below its own lines, and after a
+  // bare stop and continue that row is the line's own. After a resize the
+  // line starts as many rows up as the cursor now stands below its start,
+  // the terminal having laid the line out again for the new width, as
+  // tmux and most emulators do.
+  void redraw_here(bool resized) {
     const line_caps& c = screen_line_caps();
     g = screen_geometry();
+    start = spot{};
+    if (prompt) start = column_after(start, prompt, prompt_len, g);
+    lay_out();
+    spot now = at[cur];
+    if (now.pending && cur < text.size()) now = cell_place(now);
+    int rows = resized && prompt ? now.row : 0;
+    if (rows > 1 && *c.up_n) emit(screen_param(c.up_n, rows));
+    else for (; rows > 0; --rows) emit(c.up);
     emit("\r");
     emit(*c.clear_eos ? c.clear_eos : c.clear_eol);
-    start = spot{};
-    if (prompt) {
-      out.append(prompt, prompt_len);
-      start = column_after(start, prompt, prompt_len, g);
-    }
-    lay_out();
+    if (prompt) out.append(prompt, prompt_len);
     place = start;
     shown = 0;
     draw(0, text.size());
@@ -304,8 +312,16 @@ bool take_line() {
   for (;;) {
     key k = read_key(terminal_fd(), terminal_take_redraw);
     // A resize seen only now (its signal ignored, say) is drawn for as well.
-    if (k.kind == key_kind::woken || screen_geometry().width != e.g.width) {
-      e.redraw_here();
+    bool resized = screen_geometry().width != e.g.width;
+    if (k.kind == key_kind::woken || resized) {
+      // Continued in the background (kill -CONT while the shell has the
+      // terminal), the program waits to be brought forward, as a read
+      // would make it; the continue that fg sends then marks the line again.
+      if (!in_foreground(terminal_fd())) {
+        wait_for_foreground();
+        continue;
+      }
+      e.redraw_here(resized);
       put(e.out);
       e.out.clear();
     }

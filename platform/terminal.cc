@@ -127,6 +127,11 @@ bool terminal_take_redraw() {
   return true;
 }
 
+void wait_for_foreground() {
+  // The kernel drops this stop for a group no shell is left to continue.
+  if (!in_foreground(tty_fd)) raise(SIGTTIN);
+}
+
 bool key_mode_begin() {
   if (tty_fd < 0 || current == kNone) return false;
   current = kKey;

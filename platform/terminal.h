@@ -51,6 +51,11 @@ void terminal_redraw_due();
 // editor's loop, never from a handler: the drawing is no work for one.
 bool terminal_take_redraw();
 
+// Stops the process as the terminal stops a background reader (SIGTTIN),
+// until it is brought to the foreground; returns at once when the stop does
+// not apply (the signal ignored, or no shell left to continue it).
+void wait_for_foreground();
+
 // Switches handle 0's terminal into single-key mode: line mode without the
 // signal keys and flow control. Keys typed ahead are kept. Result: false
 // when handle 0 is no terminal of ours.

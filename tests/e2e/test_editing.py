@@ -280,6 +280,26 @@ class Wrapping(Screen):
              ["Enter a number :12 " + "y" * 57]),
         ])
 
+    def test_a_resize_draws_the_line_again_for_the_new_width(self):
+        t = self.start(width=40)
+        t.expect(b"Enter max:")
+        t.type(b"1\r")
+        t.expect(b"Enter a number :")
+        t.type(b"12 abcdefghijkl")
+        t.expect(b"jkl")
+        t.settle(0.1)
+        at = len(t.screen)
+        t.resize(20)  # the terminal lays the row out again: "...:12 a" / "bcdefghijkl"
+        t.expect(b"Enter a number :12 abcdefghijkl")
+        t.type(b"Z\r")
+        t.expect(b"Average=12")
+        t.press(b"z")
+        self.assertEqual(t.wait(), ord("z"))
+        # What the program wrote after the resize, replayed on the new rows.
+        g = Grid(20).replay(b"Enter a number :12 a" + b"bcdefghijkl")
+        g.replay(t.screen[at:])
+        self.assertEqual(g.lines(), ["Enter a number :12 a", "bcdefghijklZ", "Average=12"])
+
     def test_recall_of_a_wrapped_line_and_back(self):
         long = "0" * 20 + "7"  # octal 7, over two rows
         for name, keys, mean, last in (("up", UP, "7", [long[:4], long[4:]]),
