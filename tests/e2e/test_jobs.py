@@ -120,6 +120,33 @@ class Stops(TerminalCase):
                                  ["Enter max:1", *lines, "Average=" + ("123" if width is None else "12")])
                 self.assertTrue(t.settings_restored())
 
+    def test_continued_in_the_background_it_waits_for_the_foreground_to_draw(self):
+        t = self.start(background=True)
+        t.fg()
+        t.expect(b"Enter max:")
+        t.type(b"1\r")
+        t.expect(b"Enter a number :")
+        t.type(b"12")
+        t.expect(b"12")
+        t.wait_line_mode()
+        os.kill(t.program, signal.SIGSTOP)
+        t.wait_state("T")
+        t.take_back()
+        termios.tcsetattr(t.slave, termios.TCSANOW, t.before)
+        os.kill(t.program, signal.SIGCONT)  # as kill -CONT does, the shell keeping the terminal
+        t.wait_state("T")
+        t.settle(0.1)
+        drawn = len(t.screen)
+        self.assertTrue(t.settings_restored(), "the shell's settings left alone")
+        t.fg()
+        t.wait_line_mode()
+        t.expect(b"Enter a number :12")
+        self.assertGreater(t.mark, drawn, "drawn again once in the foreground")
+        t.type(b"3\r")
+        t.expect(b"Average=123")
+        t.press(b"c")
+        self.assertEqual(t.wait(), ord("c"))
+
 
 class Background(TerminalCase):
     def test_a_run_started_in_the_background_waits_for_the_foreground(self):
