@@ -173,10 +173,10 @@ class Editing(TerminalCase):
         self.assertTrue(t.settings_restored())
 
 class Screen(TerminalCase):
-    def answer(self, keys, width=None, count=b"1\r"):
+    def answer(self, keys, width=None, count=b"1\r", term="xterm"):
         """Answers the count, then types keys and Enter at the number prompt;
         the screen's lines as a terminal shows them at the end."""
-        t = self.start(width=width)
+        t = self.start(width=width, term=term)
         t.expect(b"Enter max:")
         t.type(count)
         t.expect(b"Enter a number :")
@@ -187,10 +187,10 @@ class Screen(TerminalCase):
         self.assertTrue(t.settings_restored())
         return t, Grid(width or 80).replay(t.screen).lines()
 
-    def check(self, cases, width=None):
+    def check(self, cases, width=None, term="xterm"):
         for name, keys, mean, lines in cases:
-            with self.subTest(name, width=width):
-                _, shown = self.answer(keys, width)
+            with self.subTest(name, width=width, term=term):
+                _, shown = self.answer(keys, width, term=term)
                 self.assertEqual(shown, ["Enter max:1", *lines, "Average=" + mean])
 
 
@@ -212,6 +212,9 @@ class Tabs(Screen):
 
     def test_a_tab_moves_to_the_next_stop_and_edits_around_it_leave_the_line_right(self):
         self.check(self.CASES)
+
+    def test_a_terminal_without_clearing_sequences_is_blanked_with_spaces(self):
+        self.check(self.CASES, term="dumb")
 
     def test_a_typed_tab_is_echoed_as_a_tab(self):
         t, _ = self.answer(b"1\t2")
@@ -267,6 +270,9 @@ class Wrapping(Screen):
 
     def test_editing_a_line_that_wraps_at_20_columns(self):
         self.check(self.NARROW, width=20)
+
+    def test_a_terminal_without_a_column_address_moves_right_from_the_row_start(self):
+        self.check(self.NARROW, width=20, term="vt100")
 
     def test_editing_a_line_that_wraps_at_80_columns(self):
         line = b"12 " + b"y" * 67
