@@ -19,12 +19,13 @@ spot step(spot s, unsigned char c, const geometry& g) {
   return after_cell(s, g);
 }
 
-// The sequence for n rows up: one step at a time where that is shorter,
-// or the terminal has no other way.
+// The sequence for n rows up. The numbered one first: it stops at the top
+// row, where some terminals' single step (a reverse index) would scroll the
+// screen down instead, should the line's first rows have scrolled away.
 std::string up(const line_caps& c, int n) {
   std::string s;
   if (n <= 0) return s;
-  if ((n > 1 && *c.up_n) || !*c.up) return screen_param(c.up_n, n);
+  if (*c.up_n) return screen_param(c.up_n, n);
   for (; n > 0; --n) s += c.up;
   return s;
 }
