@@ -6,8 +6,8 @@
 namespace platform {
 
 // Run once at start: opens the controlling terminal and looks up how this
-// kind of terminal clears its screen, moves the cursor one column left and
-// clears to the end of the line. With no controlling terminal, TERM unset
+// kind of terminal clears its screen, and what the line editor draws with
+// (cursor moves, clears, how it wraps at the right edge). With no controlling terminal, TERM unset
 // or unknown, or no clear capability, the screen is left alone later.
 void screen_start();
 
