@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/column.h"
 #include "platform/line_editor.h"
 #include "platform/terminal.h"
 
@@ -67,6 +68,8 @@ std::size_t write(int h, const void* buf, std::size_t n, int* err) {
     if (err) *err = (w == 0) ? EIO : errno;
     break;
   }
+  // The prompt on the terminal tells the line editor where its line starts.
+  column_wrote(fds[h], p, done);
   return done;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/keys.h"
 
 #include <cerrno>
+#include <csignal>
 #include <poll.h>
 #include <time.h>
 #include <unistd.h>
@@ -183,9 +184,38 @@ key after_escape(int fd) {
   return of(key_kind::other);
 }
 
+// Waits for input on fd unless woken() holds first. Result: true when woken.
+bool wait_or_wake(int fd, bool (*woken)()) {
+  sigset_t held, old;
+  sigemptyset(&held);
+  sigaddset(&held, SIGCONT);
+  sigaddset(&held, SIGTSTP);
+  sigaddset(&held, SIGWINCH);
+  sigprocmask(SIG_BLOCK, &held, &old);
+  bool woke = false;
+  for (;;) {
+    if (woken()) {
+      woke = true;
+      break;
+    }
+    struct pollfd p = {fd, POLLIN, 0};
+    // The signals are let in only while ppoll waits; it is never restarted
+    // after a handler, so a stop, a continue or a resize ends it here.
+    int r = ::ppoll(&p, 1, nullptr, &old);
+    if (r > 0 || (r < 0 && errno != EINTR)) break;  // the read tells what came
+  }
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  // A signal of the same event held back till now (the continue that
+  // follows a stop's own handler) marks again what the caller is about to
+  // deal with: the mark is taken with it.
+  if (woke) woken();
+  return woke;
+}
+
 }  // namespace
 
-key read_key(int fd) {
+key read_key(int fd, bool (*woken)()) {
+  if (woken && nkept == 0 && wait_or_wake(fd, woken)) return of(key_kind::woken);
   int c = next_byte(fd, -1);
   if (c < 0) return of(key_kind::none);
   if (c == kEsc) return after_escape(fd);

@@ -12,6 +12,7 @@ enum class key_kind {
   left, right, home, end, del, up, down,
   other,    // any other key with a sequence of its own: F-keys, Alt, Ctrl+arrows
   none,     // the terminal gave no more input (hung up, or a failed read)
+  woken,    // no key: woken() held while a key was awaited
 };
 
 struct key {
@@ -31,7 +32,13 @@ constexpr int kSequenceMs = 500;
 // mode) and reads exactly its bytes, plus at most a byte or two that it
 // keeps for the next call. Interrupted reads and waits are retried. Result:
 // the key; kind none when the terminal yields no more bytes.
-key read_key(int fd);
+//
+// woken, when given, is asked before the wait for a key's first byte and
+// again whenever a signal cuts that wait short; when it holds, the result
+// is kind woken at once. The check and the wait are made with SIGCONT,
+// SIGTSTP and SIGWINCH held back, so a signal that comes between them
+// still ends the wait rather than slipping by until the next key.
+key read_key(int fd, bool (*woken)() = nullptr);
 
 // Takes the byte c if it is the next one and has already arrived (no
 // waiting). Result: true when it was taken.

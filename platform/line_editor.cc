@@ -8,7 +8,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/column.h"
 #include "platform/keys.h"
+#include "platform/layout.h"
+#include "platform/line_view.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 
@@ -22,8 +25,7 @@ std::string ready;  // the line being handed out
 std::size_t handed = 0;
 std::vector<std::string> history;
 
-bool is_control(unsigned char c) { return c < 0x20 || c == kDEL; }
-bool is_continuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
+bool is_control(unsigned char c) { return (c < 0x20 && c != '\t') || c == kDEL; }
 
 // A user's own setting of one of the editing characters counts as well.
 bool is_setting(unsigned char c, int which) {
@@ -43,107 +45,6 @@ void put(const std::string& s) {
   }
 }
 
-// The line being edited and its picture on the screen. Every step adds the
-// bytes that bring the screen in line to `out`, written once per key.
-// Each byte has a width on the screen: a control byte shows as two columns
-// (^Z), a UTF-8 continuation byte as none, any other byte as one.
-struct edit {
-  std::string text;
-  std::size_t cur = 0;
-  std::string out;
-
-  static int width(unsigned char c) { return is_control(c) ? 2 : is_continuation(c) ? 0 : 1; }
-  int width(std::size_t from, std::size_t to) const {
-    int w = 0;
-    for (std::size_t i = from; i < to; ++i) w += width(static_cast<unsigned char>(text[i]));
-    return w;
-  }
-  void show(std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) {
-      unsigned char c = static_cast<unsigned char>(text[i]);
-      if (is_control(c)) {
-        out += '^';
-        out += static_cast<char>(c ^ 0x40);
-      } else {
-        out += static_cast<char>(c);
-      }
-    }
-  }
-  void back(int cols) {
-    const char* left = screen_line_caps().left;
-    for (; cols > 0; --cols) out += *left ? left : "\b";
-  }
-  // Blanks cols columns from the cursor on, the cursor staying put.
-  void blank(int cols) {
-    if (cols <= 0) return;
-    if (*screen_line_caps().clear_eol) {
-      out += screen_line_caps().clear_eol;
-      return;
-    }
-    out.append(static_cast<std::size_t>(cols), ' ');
-    back(cols);
-  }
-  std::size_t prev(std::size_t i) const {
-    while (i > 0 && is_continuation(static_cast<unsigned char>(text[--i]))) {
-    }
-    return i;
-  }
-  std::size_t next(std::size_t i) const {
-    if (i < text.size()) ++i;
-    while (i < text.size() && is_continuation(static_cast<unsigned char>(text[i]))) ++i;
-    return i;
-  }
-
-  void insert(const unsigned char* b, int len) {
-    text.insert(cur, reinterpret_cast<const char*>(b), static_cast<std::size_t>(len));
-    show(cur, text.size());
-    cur += static_cast<std::size_t>(len);
-    back(width(cur, text.size()));
-  }
-  // Removes [from, to) and leaves the cursor at from.
-  void erase(std::size_t from, std::size_t to) {
-    if (from >= to) return;
-    back(width(from, cur));
-    int gone = width(from, to);
-    text.erase(from, to - from);
-    cur = from;
-    show(cur, text.size());
-    blank(gone);
-    back(width(cur, text.size()));
-  }
-  void left() {
-    std::size_t p = prev(cur);
-    back(width(p, cur));
-    cur = p;
-  }
-  void right() {
-    std::size_t q = next(cur);
-    show(cur, q);
-    cur = q;
-  }
-  void home() {
-    back(width(0, cur));
-    cur = 0;
-  }
-  void end() {
-    show(cur, text.size());
-    cur = text.size();
-  }
-  void replace(const std::string& with) {
-    home();
-    int was = width(0, text.size());
-    text = with;
-    end();
-    blank(was - width(0, text.size()));
-  }
-  void word_erase() {
-    std::size_t p = cur;
-    while (p > 0 && (text[p - 1] == ' ' || text[p - 1] == '\t')) --p;
-    while (p > 0 && text[p - 1] != ' ' && text[p - 1] != '\t') --p;
-    erase(p, cur);
-  }
-};
-
 // How Enter shows: the cursor to the start of the next line. With the
 // terminal's own output processing turning LF into CR LF, LF alone does it.
 const char* line_end() {
@@ -154,13 +55,42 @@ const char* line_end() {
 // Takes in one line from the terminal into `ready`. Result: false at the end
 // of input (^D on an empty line, or a terminal that yields no more).
 bool take_line() {
-  edit e;
+  line_view e;
+  e.g = screen_geometry();
+  line_start from = column_now();
+  e.start = from.at;
+  if (e.start.col >= e.g.width) e.start = spot{0, e.g.width - 1, e.g.late_wrap};
+  e.prompt = from.prompt;
+  e.prompt_len = from.prompt_len;
+  e.lay_out();
+  e.place = e.start;
+  // A continue before the line began (a run started in the background and
+  // brought forward) has nothing of this line to draw again.
+  terminal_take_redraw();
   std::size_t recall = history.size();
   std::string draft;
   for (;;) {
-    key k = read_key(terminal_fd());
+    key k = read_key(terminal_fd(), terminal_take_redraw);
+    // A resize seen only now (its signal ignored, say) is drawn for as well.
+    bool resized = screen_geometry().width != e.g.width;
+    if (k.kind == key_kind::woken || resized) {
+      // Continued in the background (kill -CONT while the shell has the
+      // terminal), the program waits to be brought forward, as a read
+      // would make it; the continue that fg sends then marks the line again.
+      if (!in_foreground(terminal_fd())) {
+        if (k.kind == key_kind::woken) {
+          wait_for_foreground();
+          continue;
+        }
+      } else {
+        e.redraw_here(resized);
+        put(e.out);
+        e.out.clear();
+      }
+    }
     switch (k.kind) {
       case key_kind::none:
+        column_moved(e.place);
         if (e.text.empty()) return false;
         ready = e.text;
         return true;
@@ -183,6 +113,7 @@ bool take_line() {
         break;
       case key_kind::escape:
       case key_kind::other:
+      case key_kind::woken:
         break;
       case key_kind::text: {
         unsigned char c = k.bytes[0];
@@ -194,6 +125,7 @@ bool take_line() {
           e.end();
           e.out += line_end();
           put(e.out);
+          column_line_ended();
           if (!e.text.empty()) history.push_back(e.text);
           ready = e.text + "\r\n";
           return true;
@@ -208,6 +140,7 @@ bool take_line() {
         } else if (c == kCtrlW || is_setting(c, VWERASE)) {
           e.word_erase();
         } else if (c == kCtrlD || is_setting(c, VEOF)) {
+          column_moved(e.place);
           if (e.text.empty()) return false;
           ready = e.text;  // as it stands, with no line end
           return true;

@@ -18,9 +18,14 @@ namespace platform {
 // Right, Home, End (^A, ^E), ^U (the text before the cursor), ^W (the word
 // before the cursor); Up and Down recall the earlier lines of this run; ^D
 // on an empty line is the end of input, on a non-empty one delivers the line
-// as it stands, with no line end. Other control bytes, Ctrl-Z among them,
-// enter the line and show as ^ and a letter. Escape, function keys and Alt
+// as it stands, with no line end. A tab enters the line and is echoed as
+// a tab. Other control bytes, Ctrl-Z among them, enter the line and show as
+// ^ and a letter. Escape, function keys and Alt
 // combinations change nothing.
+//
+// The line is laid out from the column the program's own output left the
+// cursor in (platform/column.h) and wraps at the terminal's width; after a
+// continue or a resize it is drawn again (platform/line_view.h).
 //
 // Result: the count delivered; 0 at the end of input.
 long read_line(void* buf, std::size_t n);

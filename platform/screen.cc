@@ -8,6 +8,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include "platform/column.h"
 #include "platform/terminal.h"
 
 namespace platform {
@@ -57,6 +58,16 @@ void screen_start() {
   clear_len = keep_sequence(cap("clear"), clear_seq, sizeof clear_seq);
   keep_sequence(cap("cub1"), caps.left, sizeof caps.left);
   keep_sequence(cap("el"), caps.clear_eol, sizeof caps.clear_eol);
+  keep_sequence(cap("ed"), caps.clear_eos, sizeof caps.clear_eos);
+  keep_sequence(cap("cuu1"), caps.up, sizeof caps.up);
+  keep_sequence(cap("cuu"), caps.up_n, sizeof caps.up_n);
+  keep_sequence(cap("cud"), caps.down_n, sizeof caps.down_n);
+  keep_sequence(cap("cuf"), caps.right_n, sizeof caps.right_n);
+  keep_sequence(cap("hpa"), caps.column, sizeof caps.column);
+  caps.wraps = tigetflag(const_cast<char*>("am")) > 0;
+  caps.late_wrap = tigetflag(const_cast<char*>("xenl")) > 0;
+  int cols = tigetnum(const_cast<char*>("cols"));
+  caps.cols = cols > 0 ? cols : 0;
   bool ok = clear_len > 0;
   del_curterm(cur_term);
   if (!ok) {
@@ -68,6 +79,14 @@ void screen_start() {
 
 const line_caps& screen_line_caps() { return caps; }
 
+const char* screen_param(const char* seq, int n) {
+  if (!*seq) return seq;
+  // The numbered sequences are kept apart from the terminal's entry, which
+  // is gone by now; filling in a number needs none.
+  const char* s = tiparm(seq, n);
+  return s ? s : "";
+}
+
 void screen_clear() {
   if (tty < 0 || !in_foreground(tty)) return;
   std::size_t done = 0;
@@ -77,6 +96,7 @@ void screen_clear() {
     else if (w < 0 && errno == EINTR) continue;  // retried: nothing was lost
     else break;
   }
+  column_cleared(tty);
 }
 
 }  // namespace platform

@@ -71,6 +71,9 @@ void on_continue(int) {
   errno = e;
 }
 
+// The window changed size: the line is drawn again for the new width.
+void on_resize(int) { terminal_redraw_due(); }
+
 // Installs h for sig unless sig was ignored at start.
 void take(int sig, void (*h)(int), bool restart) {
   struct sigaction old;
@@ -85,6 +88,7 @@ void signals_start() {
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) take(sig, on_ending, false);
   take(SIGTSTP, on_stop, true);
   take(SIGCONT, on_continue, true);
+  take(SIGWINCH, on_resize, true);
 }
 
 }  // namespace platform

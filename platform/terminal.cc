@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/column.h"
 #include "platform/handles.h"
 #include "platform/signals.h"
 
@@ -23,6 +24,8 @@ int out_fd = -1;
 enum mode : int { kNone, kLine, kKey };
 volatile sig_atomic_t current = kNone;
 volatile sig_atomic_t changed = 0;
+// Set by a continue or a resize, taken by the line editor's own loop.
+volatile sig_atomic_t redraw = 0;
 
 // tcsetattr with SIGTTOU blocked, for changes made only in the foreground:
 // should the process group change meanwhile, the change is still made
@@ -98,6 +101,7 @@ void terminal_start() {
     return;
   }
   out_fd = writable_twin(fd);
+  column_start(fd);
 }
 
 bool line_mode() { return tty_fd >= 0 && current == kLine; }
@@ -112,6 +116,20 @@ void terminal_restore() {
 void terminal_resume() {
   const struct termios* t = settings_of(current);
   if (t && in_foreground(tty_fd)) set_blocking_ttou(t);
+  redraw = 1;
+}
+
+void terminal_redraw_due() { redraw = 1; }
+
+bool terminal_take_redraw() {
+  if (!redraw) return false;
+  redraw = 0;
+  return true;
+}
+
+void wait_for_foreground() {
+  // The kernel drops this stop for a group no shell is left to continue.
+  if (!in_foreground(tty_fd)) raise(SIGTTIN);
 }
 
 bool key_mode_begin() {

@@ -39,8 +39,22 @@ const struct termios& line_settings();
 void terminal_restore();
 
 // Puts the program's current mode (line mode, or single-key mode during the
-// key wait) back after a stop, when in the foreground. Async-signal-safe.
+// key wait) back after a stop, when in the foreground, and marks the line
+// being edited for drawing again. Async-signal-safe.
 void terminal_resume();
+
+// Marks the line being edited for drawing again: after a continue (by
+// terminal_resume) or a resize of the window. Async-signal-safe.
+void terminal_redraw_due();
+
+// True once after each such mark (the mark is taken). Called from the line
+// editor's loop, never from a handler: the drawing is no work for one.
+bool terminal_take_redraw();
+
+// Stops the process as the terminal stops a background reader (SIGTTIN),
+// until it is brought to the foreground; returns at once when the stop does
+// not apply (the signal ignored, or no shell left to continue it).
+void wait_for_foreground();
 
 // Switches handle 0's terminal into single-key mode: line mode without the
 // signal keys and flow control. Keys typed ahead are kept. Result: false

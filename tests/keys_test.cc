@@ -34,6 +34,7 @@ std::string decode(const std::string& bytes) {
       case key_kind::end: out += "$"; break;
       case key_kind::del: out += "D"; break;
       case key_kind::other: out += "O"; break;
+      case key_kind::woken: out += "W"; break;
       case key_kind::none: ::close(fd); return out;
     }
     out += " ";

@@ -6,12 +6,14 @@ The program is started directly, never through a shell, which would repair
 the terminal itself and hide a missing restore."""
 
 import errno
+import re
 import fcntl
 import os
 import resource
 import select
 import shlex
 import signal
+import struct
 import subprocess
 import termios
 import time
@@ -71,13 +73,19 @@ class Terminal:
     setup: a function of the fresh terminal's settings giving those the
     program finds at start.
 
+    width: the terminal's column count, as a window would set it (a fresh
+    pseudo-terminal has none, and the program then goes by terminfo).
+
     background: the program is started in a process group of its own that
     is not the terminal's foreground group, by a small job-control shell
     that makes it the foreground group on fg()."""
 
     def __init__(self, term="xterm", stdin=None, stdout=None, stderr=None, ignore=(),
-                 typeahead=b"", queued_with=shell_like, background=False, setup=None):
+                 typeahead=b"", queued_with=shell_like, background=False, setup=None,
+                 width=None):
         self.master, self.slave = os.openpty()
+        if width:
+            self.resize(width)
         if setup:
             termios.tcsetattr(self.slave, termios.TCSANOW, setup(termios.tcgetattr(self.slave)))
         self.before = termios.tcgetattr(self.slave)
@@ -159,6 +167,11 @@ class Terminal:
             signal.signal(os.WTERMSIG(status), signal.SIG_DFL)
             os.kill(os.getpid(), os.WTERMSIG(status))
         os._exit(os.WEXITSTATUS(status))
+
+    def resize(self, width, height=24):
+        """Sets the window size, as a terminal window does (the kernel then
+        sends SIGWINCH to the foreground group)."""
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", height, width, 0, 0))
 
     def fg(self):
         """Makes the background job the terminal's foreground group."""
@@ -355,3 +368,89 @@ def dialogue(count, mean):
 
 
 FAULT = b"Floating point error: Domain.\r\nAbnormal program termination\r\n"
+
+
+class Grid:
+    """A small model of an xterm-like screen, enough to replay what the
+    program writes and read back what it shows: characters overwrite the
+    cell under the cursor; a character in the last column leaves the wrap
+    pending until the next character comes (which then starts the next row);
+    CR, LF, BS, tab stops every 8 columns (a tab never wraps, and does
+    nothing with the wrap pending), ESC [ n A/B/C/D/G/K/J, ESC M and the
+    clear. Rows grow downwards without limit; nothing scrolls away."""
+
+    def __init__(self, width=80):
+        self.width = width
+        self.rows = [[]]
+        self.row = self.col = 0
+        self.pending = False
+
+    def _cell(self, ch):
+        if self.pending:
+            self.row, self.col, self.pending = self.row + 1, 0, False
+        while len(self.rows) <= self.row:
+            self.rows.append([])
+        line = self.rows[self.row]
+        line.extend(" " * (self.col + 1 - len(line)))
+        line[self.col] = ch
+        if self.col == self.width - 1:
+            self.pending = True
+        else:
+            self.col += 1
+
+    def _move(self, row=None, col=None):
+        self.pending = False
+        if row is not None:
+            self.row = max(row, 0)
+            while len(self.rows) <= self.row:
+                self.rows.append([])
+        if col is not None:
+            self.col = min(max(col, 0), self.width - 1)
+
+    def replay(self, data):
+        text = data.decode("utf-8", "replace")
+        for m in re.finditer(r"\x1b\[([0-9;]*)([A-Za-z])|\x1bM|[\s\S]", text):
+            tok, params, op = m.group(0), m.group(1), m.group(2)
+            n = int(params) if params and params.isdigit() else 0
+            if op == "A":
+                self._move(row=self.row - max(n, 1))
+            elif op == "B":
+                self._move(row=self.row + max(n, 1))
+            elif op == "C":
+                self._move(col=self.col + max(n, 1))
+            elif op == "D":
+                self._move(col=self.col - max(n, 1))
+            elif op == "G":
+                self._move(col=max(n, 1) - 1)
+            elif op == "H":
+                self._move(row=0, col=0)
+            elif op == "K":
+                line = self.rows[self.row]
+                del line[self.col:]
+            elif op == "J":
+                del self.rows[self.row][self.col:]
+                del self.rows[self.row + 1:]
+                if n == 2:
+                    self.rows = [[] for _ in self.rows]
+            elif op:
+                raise AssertionError(f"the model has no {tok!r}")
+            elif tok == "\x1bM":
+                self._move(row=self.row - 1)
+            elif tok == "\r":
+                self._move(col=0)
+            elif tok == "\n":
+                self._move(row=self.row + 1)
+            elif tok == "\b":
+                self._move(col=self.col - (0 if self.pending else 1))
+            elif tok == "\t":
+                if not self.pending:
+                    self._move(col=(self.col // 8 + 1) * 8)
+            elif tok == "\x1b" or ord(tok) < 0x20:
+                raise AssertionError(f"the model has no {tok!r}")
+            else:
+                self._cell(tok)
+        return self
+
+    def lines(self):
+        """The rows as text, blanks at their ends dropped."""
+        return ["".join(r).rstrip() for r in self.rows]

@@ -7,7 +7,7 @@ import termios
 import time
 import unittest
 
-from harness import CLEAR, Terminal
+from harness import CLEAR, Grid, Terminal
 
 LEFT, RIGHT, UP, DOWN = b"\x1b[D", b"\x1b[C", b"\x1b[A", b"\x1b[B"
 HOME, END, DELETE = b"\x1b[H", b"\x1b[F", b"\x1b[3~"
@@ -171,6 +171,160 @@ class Editing(TerminalCase):
         self.assertEqual(t.wait(), ord("k"))
         self.assertEqual(t.screen, CLEAR + b"Enter max:1\r\nEnter a number :8\r\nAverage=8")
         self.assertTrue(t.settings_restored())
+
+class Screen(TerminalCase):
+    def answer(self, keys, width=None, count=b"1\r", term="xterm"):
+        """Answers the count, then types keys and Enter at the number prompt;
+        the screen's lines as a terminal shows them at the end."""
+        t = self.start(width=width, term=term)
+        t.expect(b"Enter max:")
+        t.type(count)
+        t.expect(b"Enter a number :")
+        t.type(keys + b"\r")
+        t.expect(b"Average=")
+        t.press(b"w")
+        self.assertEqual(t.wait(), ord("w"))
+        self.assertTrue(t.settings_restored())
+        return t, Grid(width or 80).replay(t.screen).lines()
+
+    def check(self, cases, width=None, term="xterm"):
+        for name, keys, mean, lines in cases:
+            with self.subTest(name, width=width, term=term):
+                _, shown = self.answer(keys, width, term=term)
+                self.assertEqual(shown, ["Enter max:1", *lines, "Average=" + mean])
+
+
+class Tabs(Screen):
+    # Typed at the prompt, which ends in column 16; stops every 8 columns.
+    CASES = [
+        ("a tab after a digit", b"1\t2", "1", ["Enter a number :1       2"]),
+        ("erased again", b"1\t2\x7f\x7f5", "15", ["Enter a number :15"]),
+        ("put before the text", b"12" + HOME + b"\t", "12", ["Enter a number :        12"]),
+        ("one of two taken out", b"1\t\t2" + LEFT + LEFT + DELETE, "1",
+         ["Enter a number :1       2"]),
+        ("the text after a tab edited", b"4\tab" + LEFT + b"\x7fx", "4",
+         ["Enter a number :4       xb"]),
+        ("a tab grows as text before it is taken out", b"123456\t7" + HOME + DELETE * 5, "6",
+         ["Enter a number :6       7"]),
+        ("^U over a tab", b"\t9" + LEFT + b"\x15", "9", ["Enter a number :9"]),
+        ("^W over a tab", b"8 \tzz\x17", "8", ["Enter a number :8"]),
+    ]
+
+    def test_a_tab_moves_to_the_next_stop_and_edits_around_it_leave_the_line_right(self):
+        self.check(self.CASES)
+
+    def test_a_terminal_without_clearing_sequences_is_blanked_with_spaces(self):
+        self.check(self.CASES, term="dumb")
+
+    def test_a_typed_tab_is_echoed_as_a_tab(self):
+        t, _ = self.answer(b"1\t2")
+        self.assertEqual(t.screen, CLEAR + b"Enter max:1\r\nEnter a number :1\t2\r\nAverage=1")
+
+    def test_a_tab_at_the_right_edge_goes_no_further(self):
+        self.check([("to the last column", b"1\tx", "1", ["Enter a number :1  x"]),
+                    ("then wrapped text", b"1\txy", "1", ["Enter a number :1  x", "y"])],
+                   width=20)
+
+    def test_recall_of_a_line_with_tabs(self):
+        t = self.start()
+        t.expect(b"Enter max:")
+        t.type(b"2\t\t\r")
+        t.expect(b"Enter a number :")
+        t.type(b"1\r")
+        t.expect(b"Enter a number :")
+        t.type(b"3\t7" + UP + UP + b"\r")
+        t.expect(b"Average=")
+        t.press(b"r")
+        self.assertEqual(t.wait(), ord("r"))
+        self.assertEqual(Grid().replay(t.screen).lines(),
+                         ["Enter max:2", "Enter a number :1", "Enter a number :2", "Average=1.5"])
+
+
+class Wrapping(Screen):
+    # At 20 columns the line has 4 columns left on the prompt's row.
+    NARROW = [
+        ("plain typing", b"12 abcdefghijkl", "12", ["Enter a number :12 a", "bcdefghijkl"]),
+        ("left across the wrap", b"12 abcdefghijkl" + LEFT * 12 + b"Z", "12",
+         ["Enter a number :12 Z", "abcdefghijkl"]),
+        ("home and end", b"12 abcdefghijkl" + HOME + b"3" + END + b"m", "312",
+         ["Enter a number :312", "abcdefghijklm"]),
+        ("right across the wrap", b"12 abcdef" + HOME + RIGHT * 5 + b"Y", "12",
+         ["Enter a number :12 a", "bYcdef"]),
+        # Enter then goes to the row the line no longer takes.
+        ("backspace back over the wrap", b"12 abcd\x7f\x7f\x7f\x7f", "12",
+         ["Enter a number :12"]),
+        ("delete at the start", b"12 abcdefghijkl" + HOME + DELETE, "2",
+         ["Enter a number :2 ab", "cdefghijkl"]),
+        ("^U", b"99 abcdefgh\x155", "5", ["Enter a number :5"]),
+        ("^W", b"5 abcdefghijklmn\x17", "5", ["Enter a number :5"]),
+        ("a row filled exactly", b"1234", "1234", ["Enter a number :1234"]),
+        ("then more", b"12345", "12345", ["Enter a number :1234", "5"]),
+        ("left from a filled row", b"1234" + LEFT + b"9", "12394",
+         ["Enter a number :1239", "4"]),
+        ("backspace from a filled row", b"1234\x7f", "123", ["Enter a number :123"]),
+        ("over three rows, then home", b"7 " + b"x" * 40 + HOME + b"-", "-7",
+         ["Enter a number :-7 x", "x" * 20, "x" * 19]),
+        ("a control character split by the edge", b"123\x01\x05\x14", "123",
+         ["Enter a number :123^", "T"]),
+    ]
+
+    def test_editing_a_line_that_wraps_at_20_columns(self):
+        self.check(self.NARROW, width=20)
+
+    def test_a_terminal_without_a_column_address_moves_right_from_the_row_start(self):
+        self.check(self.NARROW, width=20, term="vt100")
+
+    def test_editing_a_line_that_wraps_at_80_columns(self):
+        line = b"12 " + b"y" * 67
+        self.check([
+            ("plain typing", line, "12", ["Enter a number :12 " + "y" * 61, "y" * 6]),
+            ("left and insert", line + LEFT * 10 + b"Q", "12",
+             ["Enter a number :12 " + "y" * 57 + "Qyyy", "y" * 7]),
+            ("home, insert, delete", line + HOME + b"3" + RIGHT + DELETE, "31",
+             ["Enter a number :31 " + "y" * 61, "y" * 6]),
+            ("backspaces into the first row", line + b"\x7f" * 10, "12",
+             ["Enter a number :12 " + "y" * 57]),
+        ])
+
+    def test_a_resize_draws_the_line_again_for_the_new_width(self):
+        t = self.start(width=40)
+        t.expect(b"Enter max:")
+        t.type(b"1\r")
+        t.expect(b"Enter a number :")
+        t.type(b"12 abcdefghijkl")
+        t.expect(b"jkl")
+        t.settle(0.1)
+        at = len(t.screen)
+        t.resize(20)  # the terminal lays the row out again: "...:12 a" / "bcdefghijkl"
+        t.expect(b"Enter a number :12 abcdefghijkl")
+        t.type(b"Z\r")
+        t.expect(b"Average=12")
+        t.press(b"z")
+        self.assertEqual(t.wait(), ord("z"))
+        # What the program wrote after the resize, replayed on the new rows.
+        g = Grid(20).replay(b"Enter a number :12 a" + b"bcdefghijkl")
+        g.replay(t.screen[at:])
+        self.assertEqual(g.lines(), ["Enter a number :12 a", "bcdefghijklZ", "Average=12"])
+
+    def test_recall_of_a_wrapped_line_and_back(self):
+        long = "0" * 20 + "7"  # octal 7, over two rows
+        for name, keys, mean, last in (("up", UP, "7", [long[:4], long[4:]]),
+                                       ("up and down", UP + DOWN, "6", ["5"])):
+            with self.subTest(name):
+                t = self.start(width=20)
+                t.expect(b"Enter max:")
+                t.type(b"2\r")
+                t.expect(b"Enter a number :")
+                t.type(long.encode() + b"\r")
+                t.expect(b"Enter a number :")
+                t.type(b"5" + keys + b"\r")
+                t.expect(b"Average=" + mean.encode())
+                t.press(b"d")
+                self.assertEqual(t.wait(), ord("d"))
+                self.assertEqual(Grid(20).replay(t.screen).lines(),
+                                 ["Enter max:2", "Enter a number :" + long[:4], long[4:],
+                                  "Enter a number :" + last[0], *last[1:], "Average=" + mean])
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -7,7 +7,7 @@ import signal
 import termios
 import unittest
 
-from harness import BIN, CLEAR, COMMAND, Terminal
+from harness import BIN, CLEAR, COMMAND, Grid, Terminal
 
 # Signals whose default action ends the process, with or without a core dump.
 ENDING = [signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGSEGV, signal.SIGABRT,
@@ -80,6 +80,76 @@ class Stops(TerminalCase):
                         t.press(b"z")
                     self.assertEqual(t.wait(), status or ord("z"), "the key was taken without Enter")
                     self.assertTrue(t.settings_restored())
+
+    def test_a_half_typed_line_is_shown_again_after_a_stop(self):
+        # What the shell writes while the job is stopped: its notice, its
+        # prompt, the fg typed and the job's name, leaving the cursor at the
+        # start of a fresh row.
+        shell = b"\r\n[1]+  Stopped   average\r\n$ fg\r\naverage\r\n"
+        for stop, between, width, lines in (
+                (signal.SIGTSTP, shell, None,
+                 ["Enter a number :12", "[1]+  Stopped   average", "$ fg", "average",
+                  "Enter a number :123"]),
+                (signal.SIGSTOP, shell, None,
+                 ["Enter a number :12", "[1]+  Stopped   average", "$ fg", "average",
+                  "Enter a number :123"]),
+                # Nothing written between: the line is drawn over itself.
+                (signal.SIGSTOP, b"", None, ["Enter a number :123"]),
+                (signal.SIGTSTP, shell, 20,
+                 ["Enter a number :12 x", "xxxxxx", "[1]+  Stopped   aver", "age", "$ fg",
+                  "average", "Enter a number :12 x", "xxxxxx3"])):
+            with self.subTest(stop=signal.Signals(stop).name, between=between, width=width):
+                t = self.start(background=True, width=width)
+                t.fg()
+                t.expect(b"Enter max:")
+                t.type(b"1\r")
+                t.expect(b"Enter a number :")
+                typed = b"12" if width is None else b"12 xxxxxxx"
+                t.type(typed)
+                t.expect(typed)
+                t.wait_line_mode()
+                os.kill(t.program, stop)
+                t.wait_state("T")
+                os.write(t.slave, between)
+                if stop == signal.SIGSTOP:
+                    termios.tcsetattr(t.slave, termios.TCSANOW, t.before)
+                os.kill(t.program, signal.SIGCONT)
+                t.wait_line_mode()
+                t.expect(b"Enter a number :" + typed[:4])
+                t.type(b"3\r")
+                t.expect(b"Average=")
+                t.press(b"s")
+                self.assertEqual(t.wait(), ord("s"))
+                self.assertEqual(Grid(width or 80).replay(t.screen).lines(),
+                                 ["Enter max:1", *lines, "Average=" + ("123" if width is None else "12")])
+                self.assertTrue(t.settings_restored())
+
+    def test_continued_in_the_background_it_waits_for_the_foreground_to_draw(self):
+        t = self.start(background=True)
+        t.fg()
+        t.expect(b"Enter max:")
+        t.type(b"1\r")
+        t.expect(b"Enter a number :")
+        t.type(b"12")
+        t.expect(b"12")
+        t.wait_line_mode()
+        os.kill(t.program, signal.SIGSTOP)
+        t.wait_state("T")
+        t.take_back()
+        termios.tcsetattr(t.slave, termios.TCSANOW, t.before)
+        os.kill(t.program, signal.SIGCONT)  # as kill -CONT does, the shell keeping the terminal
+        t.wait_state("T")
+        t.settle(0.1)
+        drawn = len(t.screen)
+        self.assertTrue(t.settings_restored(), "the shell's settings left alone")
+        t.fg()
+        t.wait_line_mode()
+        t.expect(b"Enter a number :12")
+        self.assertGreater(t.mark, drawn, "drawn again once in the foreground")
+        t.type(b"3\r")
+        t.expect(b"Average=123")
+        t.press(b"c")
+        self.assertEqual(t.wait(), ord("c"))
 
 
 class Background(TerminalCase):
