@@ -81,6 +81,19 @@ key of(key_kind kind) {
   return k;
 }
 
+// The final letter of a cursor key, the same after ESC [ and after ESC O.
+key cursor_key(int c) {
+  switch (c) {
+    case 'A': return of(key_kind::up);
+    case 'B': return of(key_kind::down);
+    case 'C': return of(key_kind::right);
+    case 'D': return of(key_kind::left);
+    case 'H': return of(key_kind::home);
+    case 'F': return of(key_kind::end);
+    default: return of(key_kind::other);
+  }
+}
+
 // The rest of a control sequence after ESC [: parameter bytes (0x30-0x3F),
 // intermediate bytes (0x20-0x2F), one final byte (0x40-0x7E). The Linux
 // console's F1-F5 are ESC [ [ and one letter.
@@ -107,17 +120,7 @@ key control_sequence(int fd) {
     return of(key_kind::other);
   }
   if (!plain) return of(key_kind::other);
-  if (np == 0) {
-    switch (c) {
-      case 'A': return of(key_kind::up);
-      case 'B': return of(key_kind::down);
-      case 'C': return of(key_kind::right);
-      case 'D': return of(key_kind::left);
-      case 'H': return of(key_kind::home);
-      case 'F': return of(key_kind::end);
-      default: return of(key_kind::other);
-    }
-  }
+  if (np == 0) return cursor_key(c);
   if (c == '~' && np == 1) {
     switch (params[0]) {
       case '1': case '7': return of(key_kind::home);
@@ -143,15 +146,7 @@ key single_shift(int fd) {
     return of(key_kind::other);
   }
   if (!plain) return of(key_kind::other);
-  switch (c) {
-    case 'A': return of(key_kind::up);
-    case 'B': return of(key_kind::down);
-    case 'C': return of(key_kind::right);
-    case 'D': return of(key_kind::left);
-    case 'H': return of(key_kind::home);
-    case 'F': return of(key_kind::end);
-    default: return of(key_kind::other);
-  }
+  return cursor_key(c);
 }
 
 // What follows an Escape byte: a sequence, an Alt combination, a second
