@@ -151,31 +151,54 @@ TEST(RefusedOutput, DevFullSetsBadbitAndLaterInsertionsWriteNothing) {
 }
 
 TEST(RefusedOutput, APartWrittenIsNeverWrittenAgain) {
-  // A file size limit makes the system take the first 10 bytes of a flush
-  // and refuse the rest; once the limit is lifted, the next flush writes
-  // only what was refused.
-  char path[] = "/tmp/average-partial-XXXXXX";
-  int fd = ::mkstemp(path);
-  ASSERT_GE(fd, 0);
-  auto r = in_child(2, [fd] {
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = {10, RLIM_INFINITY}, none = {RLIM_INFINITY, RLIM_INFINITY};
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    platform::bind_handle(1, fd);
-    console::setup();
-    cout << "Enter max:" << "Enter";
-    cout.flush();
-    bool refused = cout.state == ios::badbit && cout.bp->pending() == 5;
-    ::setrlimit(RLIMIT_FSIZE, &none);
-    cout.flush();
-    ::_exit(refused ? 0 : 1);
-  });
-  EXPECT_EQ(r.status, 0);
-  char b[64];
-  ssize_t n = ::pread(fd, b, sizeof b, 0);
-  EXPECT_EQ(std::string(b, static_cast<std::size_t>(n > 0 ? n : 0)), "Enter max:Enter");
-  ::close(fd);
-  ::unlink(path);
+  // A file size limit makes the system take the first bytes of a flush and
+  // refuse the rest; once the limit is lifted, the next flush writes only
+  // what was refused. The limit falls inside a later 128-byte piece, and
+  // between the CR and the LF of an expanded line feed.
+  const std::string xs(300, 'x'), lfs(150, '\n');
+  const struct {
+    const char* name;
+    std::string text;
+    int limit;
+    int pending;  // source bytes not taken by the first flush
+    std::string file;
+  } cases[] = {
+      {"first piece", "Enter max:Enter", 10, 5, "Enter max:Enter"},
+      {"second piece", xs, 200, 100, xs},
+      {"CR taken, LF not", "ab\ncd", 3, 3, "ab\r\ncd"},
+      {"second piece, CR taken", lfs, 201, 50, [] {
+         std::string w;
+         for (int i = 0; i < 150; ++i) w += "\r\n";
+         return w;
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    char path[] = "/tmp/average-partial-XXXXXX";
+    int fd = ::mkstemp(path);
+    ASSERT_GE(fd, 0);
+    auto r = in_child(2, [fd, &c] {
+      ::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit small = {static_cast<rlim_t>(c.limit), RLIM_INFINITY};
+      struct rlimit none = {RLIM_INFINITY, RLIM_INFINITY};
+      ::setrlimit(RLIMIT_FSIZE, &small);
+      platform::bind_handle(1, fd);
+      console::setup();
+      cout << c.text.c_str();
+      cout.flush();
+      int left = cout.state == ios::badbit ? static_cast<int>(cout.bp->pending()) : 255;
+      ::setrlimit(RLIMIT_FSIZE, &none);
+      cout.flush();
+      ::_exit(left);
+    });
+    EXPECT_EQ(r.status, c.pending);
+    std::string file(c.file.size() + 16, '\0');
+    ssize_t n = ::pread(fd, file.data(), file.size(), 0);
+    file.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+    EXPECT_EQ(file, c.file);
+    ::close(fd);
+    ::unlink(path);
+  }
 }
 
 TEST(Ends, NormalExitWritesPendingOutputAndQuickExitLosesIt) {
