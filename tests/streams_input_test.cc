@@ -64,6 +64,8 @@ const int_case kIntCases[] = {
     {"-", 0, ios::hex, kUntouched, ios::eofbit | ios::badbit, kEnd},
     {"17", 0, ios::oct, 15, 0, kEnd},
     {"8", 0, ios::oct, kUntouched, ios::failbit, '8'},
+    {"-", 0, ios::oct, kUntouched, ios::eofbit | ios::badbit, kEnd},
+    {"17", 0, ios::hex | ios::oct, 23, 0, kEnd},       // hexadecimal wins
     {"012", 0, ios::dec, 12, 0, kEnd},
     {"0x1", 0, ios::dec, 0, 0, 'x'},
 };
@@ -88,6 +90,16 @@ TEST(NumberGrammar, LongTargetKeepsThirtyTwoBitsAndWraps) {
       {"-2147483649", 2147483647},
       {"0xFFFFFFFF", -1},
       {"070000", 28672},
+      // Followed by more input, long numbers are read in runs of eight
+      // digits and a shorter run: every run length from 1 to 8.
+      {"123456789 0000000", 123456789},
+      {"1234567890 0000000", 1234567890},
+      {"12345678901 0000000", -539222987},
+      {"123456789012 0000000", -1097262572},
+      {"1234567890123 0000000", 1912276171},
+      {"12345678901234 0000000", 1942892530},
+      {"123456789012345 0000000", -2045911175},
+      {"1234567890123456 0000000", 1015724736},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);

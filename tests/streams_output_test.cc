@@ -5,6 +5,8 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <fstream>
+#include <vector>
 
 #include "support.h"
 
@@ -67,6 +69,37 @@ TEST(TextModeOutput, LineFeedsGoOutAsCrLf) {
   EXPECT_EQ(s.out.drain(), want);
 }
 
+TEST(TextModeOutput, TheHandleGetsPiecesOf128BytesOrMore) {
+  // A pipe in packet mode keeps each write apart, so the reader sees the
+  // size of every piece the staging area handed over.
+  const std::string x300(300, 'x'), lf300(300, '\n'), x_lf200 = "x" + std::string(200, '\n');
+  const struct {
+    const char* name;
+    const std::string& text;
+    std::vector<std::size_t> pieces;
+  } cases[] = {
+      {"300 bytes, nothing to expand", x300, {128, 128, 44}},
+      {"300 LFs", lf300, {128, 128, 128, 128, 88}},
+      {"an LF that carries the area past 128", x_lf200, {129, 128, 128, 16}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int p[2];
+    ASSERT_EQ(::pipe2(p, O_DIRECT | O_CLOEXEC | O_NONBLOCK), 0);
+    {
+      streams s("", p[1]);
+      cout << c.text.c_str();
+      cout.flush();
+    }
+    std::vector<std::size_t> got;
+    char b[4096];
+    for (ssize_t r; (r = ::read(p[0], b, sizeof b)) > 0;) got.push_back(static_cast<std::size_t>(r));
+    EXPECT_EQ(got, c.pieces);
+    ::close(p[0]);
+    ::close(p[1]);
+  }
+}
+
 TEST(Buffering, OnAPipeOutputWaitsForAReadAFullBlockOrTheEnd) {
   streams s("7 8");
   cout << "Enter max:";
@@ -116,6 +149,27 @@ TEST(Buffering, OnACharacterDeviceEveryInsertionIsFlushed) {
   ::close(slave);
 }
 
+TEST(Buffering, AnyCharacterDeviceCountsNotOnlyATerminal) {
+  int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(null, 0);
+  {
+    streams s("", null);
+    cout << "Average=";
+    EXPECT_EQ(cout.bp->pending(), 0) << "unit-buffered on /dev/null too";
+  }
+  ::close(null);
+}
+
+TEST(Buffering, TyingAStreamFlushesTheOneTiedBefore) {
+  streams s;
+  cout << "out";
+  EXPECT_EQ(cin.tie(&cerr), &cout);
+  EXPECT_EQ(s.out.drain(), "out");
+  cout << "more";
+  EXPECT_EQ(cin.tie(nullptr), &cerr);
+  EXPECT_EQ(s.out.drain(), "") << "only the stream tied before is flushed";
+}
+
 TEST(Buffering, CerrFlushesCoutFirstAndClogWaitsInTheSharedBuffer) {
   streams s;
   EXPECT_EQ(cerr.x_flags, ios::unitbuf | ios::skipws);
@@ -146,6 +200,35 @@ TEST(RefusedOutput, DevFullSetsBadbitAndLaterInsertionsWriteNothing) {
     std::int16_t v = 0;
     cin >> v;  // the tie's flush fails again, the read goes on
     EXPECT_EQ(v, 5);
+  }
+  ::close(full);
+}
+
+// The write calls this process has made so far.
+long writes_made() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long value;
+  while (io >> key >> value) {
+    if (key == "syscw:") return value;
+  }
+  return -1;
+}
+
+TEST(RefusedOutput, AUnitBufferedStreamThatFailedIsNotFlushedAgain) {
+  int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  {
+    streams s("", full);
+    ASSERT_TRUE(cout.x_flags & ios::unitbuf);
+    const std::string long_text(600, 'x');  // the full block is refused within
+    long before = writes_made();
+    cout << long_text.c_str();
+    long during = writes_made();
+    cout << "more";
+    EXPECT_EQ(cout.state, ios::badbit);
+    EXPECT_EQ(during - before, 1) << "the refused block, and no flush after it";
+    EXPECT_EQ(writes_made(), during) << "a failed stream writes nothing";
   }
   ::close(full);
 }
@@ -209,6 +292,18 @@ TEST(Ends, NormalExitWritesPendingOutputAndQuickExitLosesIt) {
   });
   EXPECT_EQ(normal.bytes, "Average=3.5");
   EXPECT_EQ(normal.status, 97);
+
+  // clog and cerr are written out before cout: with handles 1 and 2 on one
+  // pipe, the order shows.
+  auto order = in_child(1, [] {
+    platform::bind_handle(2, platform::handle_fd(1));
+    console::setup();
+    clog << "log ";  // flushes cout (empty) through the tie, then waits
+    cout << "out";
+    console::exit(5);
+  });
+  EXPECT_EQ(order.bytes, "log out");
+  EXPECT_EQ(order.status, 5);
 
   auto quick = in_child(1, [] {
     console::setup();
