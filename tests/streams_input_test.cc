@@ -37,6 +37,7 @@ const int_case kIntCases[] = {
     {"0", 0, 0, 0, 0, kEnd},
     {"0\n", 0, 0, 0, 0, '\n'},
     {"09", 0, 0, 0, 0, '9'},
+    {"08", 0, 0, 0, 0, '8'},
     {"0x\n", 0, 0, kUntouched, ios::failbit, '\n'},
     {"0x", 0, 0, kUntouched, ios::eofbit | ios::badbit, kEnd},
     {"-0xg", 0, 0, kUntouched, ios::failbit, 'g'},
@@ -148,6 +149,16 @@ TEST(NumberGrammar, FailedStreamConsumesNothingStoresNothingFlushesNothing) {
   EXPECT_EQ(cin.state, ios::failbit);
   EXPECT_EQ(cin.bp->sgetc(), 'a');
   EXPECT_EQ(s.out.drain(), "") << "a refused read must not flush cout";
+}
+
+TEST(NumberGrammar, EofbitAloneRefusesTheRead) {
+  streams s("5");
+  cin.setstate(ios::eofbit);
+  std::int16_t target = kUntouched;
+  cin >> target;
+  EXPECT_EQ(target, kUntouched);
+  EXPECT_EQ(cin.state, ios::eofbit);
+  EXPECT_EQ(cin.bp->sgetc(), '5');
 }
 
 TEST(NumberGrammar, EveryReadFlushesTheTieEvenWithInputBuffered) {

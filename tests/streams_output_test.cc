@@ -5,7 +5,6 @@
 #include <sys/resource.h>
 
 #include <csignal>
-#include <fstream>
 #include <vector>
 
 #include "support.h"
@@ -113,9 +112,14 @@ TEST(Buffering, OnAPipeOutputWaitsForAReadAFullBlockOrTheEnd) {
   EXPECT_EQ(s.out.drain(), "") << "a full block goes out when the next byte comes";
   cout << "y";
   EXPECT_EQ(s.out.drain(), block);
+  // Padding is stored a character at a time and fills the block the same.
+  cout << std::string(510, 'p').c_str();
+  cout.x_width = 2;
+  cout << "";
+  EXPECT_EQ(s.out.drain(), "y" + std::string(510, 'p') + " ");
   cout << "Average=";
   console::cleanup();  // the normal end writes out the rest
-  EXPECT_EQ(s.out.drain(), "yAverage=");
+  EXPECT_EQ(s.out.drain(), " Average=");
   console::setup();   // for the fixture's own clean-up
 }
 
@@ -204,33 +208,40 @@ TEST(RefusedOutput, DevFullSetsBadbitAndLaterInsertionsWriteNothing) {
   ::close(full);
 }
 
-// The write calls this process has made so far.
-long writes_made() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  long value;
-  while (io >> key >> value) {
-    if (key == "syscw:") return value;
-  }
-  return -1;
-}
+// Writes the system refused: over a file size limit each one raises SIGXFSZ.
+volatile sig_atomic_t refusals = 0;
 
-TEST(RefusedOutput, AUnitBufferedStreamThatFailedIsNotFlushedAgain) {
-  int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-  ASSERT_GE(full, 0);
-  {
-    streams s("", full);
-    ASSERT_TRUE(cout.x_flags & ios::unitbuf);
-    const std::string long_text(600, 'x');  // the full block is refused within
-    long before = writes_made();
-    cout << long_text.c_str();
-    long during = writes_made();
-    cout << "more";
-    EXPECT_EQ(cout.state, ios::badbit);
-    EXPECT_EQ(during - before, 1) << "the refused block, and no flush after it";
-    EXPECT_EQ(writes_made(), during) << "a failed stream writes nothing";
+TEST(RefusedOutput, AFailedUnitBufferedStreamIsNotAskedToWriteAgain) {
+  // The 513th byte of each insertion meets a full block that the handle
+  // refuses: the stream fails there, stops, and neither its suffix flush
+  // nor a later insertion tries the handle again.
+  const struct { const char* name; std::string text; int width; } cases[] = {
+      {"a long text", std::string(600, 'x'), 0},
+      {"a long padding", "", 600},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    char path[] = "/tmp/average-refused-XXXXXX";
+    int fd = ::mkstemp(path);
+    ASSERT_GE(fd, 0);
+    auto r = in_child(2, [fd, &c] {
+      struct sigaction sa = {};
+      sa.sa_handler = [](int) { refusals = refusals + 1; };
+      ::sigaction(SIGXFSZ, &sa, nullptr);
+      struct rlimit nothing = {0, RLIM_INFINITY};
+      ::setrlimit(RLIMIT_FSIZE, &nothing);
+      platform::bind_handle(1, fd);
+      console::setup();
+      cout.setf(ios::unitbuf);
+      cout.x_width = static_cast<std::int16_t>(c.width);
+      cout << c.text.c_str();
+      cout << "more";
+      ::_exit(cout.state == ios::badbit ? refusals : 255);
+    });
+    EXPECT_EQ(r.status, 1);
+    ::close(fd);
+    ::unlink(path);
   }
-  ::close(full);
 }
 
 TEST(RefusedOutput, APartWrittenIsNeverWrittenAgain) {
