@@ -116,10 +116,13 @@ TEST(RealFormat, FlagsPrecisionAndWidth) {
   }
 }
 
-TEST(RealFormat, ExponentsOfThreeAndFourDigits) {
+TEST(RealFormat, ExtendedValues) {
   const struct { long double x; const char* want; } cases[] = {
+      // Exponents of three and four digits.
       {1e99L, "1e+99"},     {1e100L, "1e+100"},   {-2.5e-100L, "-2.5e-100"},
       {1e999L, "1e+999"},   {1e1000L, "1e+1000"}, {3e-1005L, "3e-1005"},
+      // Half a unit of the sixth decimal brings the mantissa to exactly ten.
+      {10.0L - 5e-7L, "10"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.want);
