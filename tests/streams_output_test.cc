@@ -316,6 +316,33 @@ TEST(Ends, NormalExitWritesPendingOutputAndQuickExitLosesIt) {
   EXPECT_EQ(order.bytes, "log out");
   EXPECT_EQ(order.status, 5);
 
+  // What the end's flush of cout could not write, the buffer's own
+  // write-out tries once more: here the handle refuses one write (the
+  // refusal lifts the file size limit) and takes the next.
+  char path[] = "/tmp/average-end-XXXXXX";
+  int fd = ::mkstemp(path);
+  ASSERT_GE(fd, 0);
+  auto retried = in_child(2, [fd] {
+    struct sigaction sa = {};
+    sa.sa_handler = [](int) {
+      struct rlimit none = {RLIM_INFINITY, RLIM_INFINITY};
+      ::setrlimit(RLIMIT_FSIZE, &none);
+    };
+    ::sigaction(SIGXFSZ, &sa, nullptr);
+    struct rlimit nothing = {0, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &nothing);
+    platform::bind_handle(1, fd);
+    console::setup();
+    cout << "Average=" << "3.5";
+    console::exit(97);
+  });
+  EXPECT_EQ(retried.status, 97);
+  char b[32];
+  ssize_t n = ::pread(fd, b, sizeof b, 0);
+  EXPECT_EQ(std::string(b, static_cast<std::size_t>(n > 0 ? n : 0)), "Average=3.5");
+  ::close(fd);
+  ::unlink(path);
+
   auto quick = in_child(1, [] {
     console::setup();
     cout << "Average=";
