@@ -84,6 +84,7 @@ TEST(FaultCourse, RealOperationsReportTheirEntryAndEndWithStatus3) {
       {"1e300 to float", [] { fsink = static_cast<float>(huge_for_float); }, "Overflow"},
       {"invalid with zero divide and overflow", [] { raise_flags(0x0D); }, "Domain"},
       {"zero divide with overflow", [] { raise_flags(0x0C); }, "Divide by 0"},
+      {"zero divide with a masked denormal", [] { raise_flags(0x06); }, "Divide by 0"},
       {"stack fault with invalid", [] { raise_flags(0x41); }, "Domain"},
       {"mean of a count of 0", [] { fsink = dialogue::mean_of(0, 0); }, "Domain"},
   };
