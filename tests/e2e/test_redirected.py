@@ -113,6 +113,7 @@ class Redirected(unittest.TestCase):
         written = [c.split('"')[1] for c in calls[:key] if c.startswith("write(1,")]
         self.assertEqual(written, ["Enter max:", "Enter a number :", "Average=", "8"])
 
+
 if __name__ == "__main__":
     unittest.main()
 

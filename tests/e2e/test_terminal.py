@@ -57,7 +57,6 @@ class TypicalRun(TerminalCase):
         t.press(b"\r")
         self.assertEqual(t.wait(), 13)
 
-
     def test_with_output_on_a_pipe_each_prompt_is_out_before_its_read_waits(self):
         # Handle 1 is no character device here: only the tie brings each
         # prompt out before the terminal read waits for a line.
@@ -154,6 +153,7 @@ class TypedLines(TerminalCase):
                 self.assertEqual(t.screen, CLEAR + b"Enter max:" + echo +
                                  FAULT.replace(b"\r\n", b"\r\r\n"))
                 self.assertTrue(t.settings_restored())
+
 
 class Keys(TerminalCase):
     KEYS = [
