@@ -55,6 +55,7 @@ const int_case kIntCases[] = {
     {" \t\n\v\f\r\n  42\n", 0, 0, 42, 0, '\n'},
     {"\r\n7\r\n", 0, 0, 7, 0, '\n'},
     {"12\x1A 99\n", 0, 0, 12, 0, kEnd},        // Ctrl-Z mid-line ends the input
+    {"12\x1A 99\r\n", 0, 0, 12, 0, kEnd},      // and a CR after it changes nothing
     {"\x1A" "5", 0, 0, kUntouched, ios::eofbit | ios::failbit, kEnd},
     {"\xFF" "1", 0, 0, kUntouched, ios::failbit, 0xFF},
     {"\0" "1", 2, 0, kUntouched, ios::failbit, 0},
@@ -149,6 +150,40 @@ TEST(NumberGrammar, FailedStreamConsumesNothingStoresNothingFlushesNothing) {
   EXPECT_EQ(cin.state, ios::failbit);
   EXPECT_EQ(cin.bp->sgetc(), 'a');
   EXPECT_EQ(s.out.drain(), "") << "a refused read must not flush cout";
+}
+
+TEST(NumberGrammar, ThePrefixStepSaysWhetherAReadMayGoOn) {
+  const struct {
+    const char* typed;
+    bool skipws;
+    bool go_on;
+    std::uint16_t state;
+    int next;
+  } cases[] = {
+      {" \t5", true, true, 0, '5'},
+      {" \n", true, false, ios::eofbit | ios::failbit, kEnd},
+      {" 5", false, true, 0, ' '},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    streams s(c.typed);
+    if (!c.skipws) cin.x_flags &= ~ios::skipws;
+    cout << "P";
+    EXPECT_EQ(cin.ipfx(0) != 0, c.go_on);
+    EXPECT_EQ(cin.state, c.state);
+    EXPECT_EQ(cin.bp->sgetc(), c.next);
+    EXPECT_EQ(s.out.drain(), "P") << "the tie is flushed first";
+  }
+}
+
+TEST(NumberGrammar, WithoutSkipWhiteSpaceABlankIsNoNumber) {
+  streams s(" 5");
+  cin.x_flags &= ~ios::skipws;
+  std::int16_t target = kUntouched;
+  cin >> target;
+  EXPECT_EQ(target, kUntouched);
+  EXPECT_EQ(cin.state, ios::failbit);
+  EXPECT_EQ(cin.bp->sgetc(), ' ');
 }
 
 TEST(NumberGrammar, EofbitAloneRefusesTheRead) {
