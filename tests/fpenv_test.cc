@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cfloat>
+#include <csignal>
 #include <cstring>
 
 #include "console/real_format.h"
@@ -112,6 +113,17 @@ TEST(FaultCourse, MaskedConditionsAndTheDialoguesMeansRaiseNoFault) {
     EXPECT_EQ(r.bytes, "");
     EXPECT_EQ(r.status, 0);
   }
+}
+
+TEST(FaultCourse, AnIntegerDivisionByZeroIsNoFloatingPointFault) {
+  // Not the arithmetic unit's: no report, the signal's own default end.
+  auto r = under_settings([] {
+    // The instruction itself: in C++ the division would be undefined.
+    int n = 7, zero_i = 0;
+    __asm__ volatile("cltd\n\tidivl %1" : "+a"(n) : "r"(zero_i) : "edx", "cc");
+  });
+  EXPECT_EQ(r.bytes, "");
+  EXPECT_EQ(r.status, 128 + SIGFPE);
 }
 
 TEST(FaultCourse, FormattingAnyFiniteValueRaisesNoFault) {
