@@ -15,9 +15,17 @@ constexpr int kStage = 128;
 bool eof_mark[3];
 int refused[3];
 
+// Per output handle: the CR of an expanded LF was taken but the LF itself
+// was not. The caller still holds that LF as the first byte it retries, and
+// the retry must send the LF alone, or the CR would reach the handle twice.
+bool cr_out[3];
+
 // Hands staged bytes [0, len) to the system. The staged bytes came from the
-// source bytes src[0, nsrc). Result: how many source bytes are wholly out.
-int hand_off(int h, const char* stage, int len, const char* src, int nsrc) {
+// source bytes src[0, nsrc); an LF at src[0] was staged without its CR when
+// head_cr_out is set. Result: how many source bytes are wholly out. When the
+// handle stops between the CR and the LF of an expansion, cr_out[h] records
+// it.
+int hand_off(int h, const char* stage, int len, const char* src, int nsrc, bool head_cr_out) {
   int err = 0;
   std::size_t took = platform::write(h, stage, static_cast<std::size_t>(len), &err);
   if (took == static_cast<std::size_t>(len)) return nsrc;
@@ -26,8 +34,11 @@ int hand_off(int h, const char* stage, int len, const char* src, int nsrc) {
   int whole = 0;
   std::size_t out = 0;
   while (whole < nsrc) {
-    std::size_t w = src[whole] == kLF ? 2 : 1;
-    if (out + w > took) break;
+    std::size_t w = src[whole] == kLF && !(whole == 0 && head_cr_out) ? 2 : 1;
+    if (out + w > took) {
+      cr_out[h] = w == 2 && out + 1 == took;
+      break;
+    }
     out += w;
     ++whole;
   }
@@ -40,6 +51,7 @@ void handles_reset() {
   for (int h = 0; h < 3; ++h) {
     eof_mark[h] = false;
     refused[h] = 0;
+    cr_out[h] = false;
   }
 }
 
@@ -76,12 +88,16 @@ int _read(int h, char* buf, int cap) {
 }
 
 int _write(int h, const char* buf, int n) {
+  if (n <= 0) return 0;
+  // A retry that starts with the LF whose CR already went out sends it bare.
+  bool head_cr_out = cr_out[h] && buf[0] == kLF;
+  cr_out[h] = false;
   if (!std::memchr(buf, kLF, static_cast<std::size_t>(n))) {
     // Nothing to expand: the source itself goes out in the same 128-byte
     // pieces the staging area would have handed over.
     for (int from = 0; from < n; from += kStage) {
       int len = n - from < kStage ? n - from : kStage;
-      int took = hand_off(h, buf + from, len, buf + from, len);
+      int took = hand_off(h, buf + from, len, buf + from, len, false);
       if (took != len) return from + took;
     }
     return n;
@@ -90,16 +106,16 @@ int _write(int h, const char* buf, int n) {
   int len = 0;
   int from = 0;  // first source byte in the staging area
   for (int i = 0; i < n; ++i) {
-    if (buf[i] == kLF) stage[len++] = kCR;
+    if (buf[i] == kLF && !(i == 0 && head_cr_out)) stage[len++] = kCR;
     stage[len++] = buf[i];
     if (len >= kStage) {
-      int took = hand_off(h, stage, len, buf + from, i + 1 - from);
+      int took = hand_off(h, stage, len, buf + from, i + 1 - from, head_cr_out && from == 0);
       if (took != i + 1 - from) return from + took;
       from = i + 1;
       len = 0;
     }
   }
-  if (len > 0) return from + hand_off(h, stage, len, buf + from, n - from);
+  if (len > 0) return from + hand_off(h, stage, len, buf + from, n - from, head_cr_out && from == 0);
   return n;
 }
 

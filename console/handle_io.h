@@ -20,7 +20,10 @@ int _read(int h, char* buf, int cap);
 // Writes n bytes of buf on handle h (1 or 2) in text mode: every LF goes out
 // as CR LF, through a 128-byte staging area handed to the system whenever it
 // holds 128 bytes or more, and once more at the end. Result: how many of the
-// n bytes were taken; fewer than n means the handle refused the rest.
+// n bytes were taken; fewer than n means the handle refused the rest. When
+// it stopped between the CR and the LF of an expansion, the next write on h
+// that starts with that LF sends it without a second CR, so a retry of the
+// bytes not taken neither loses nor repeats one.
 int _write(int h, const char* buf, int n);
 
 // The reason (an errno value) the first refused write on handle h gave, or 0

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cfloat>
+#include <csignal>
 #include <cstring>
 
 #include "console/real_format.h"
@@ -100,6 +101,7 @@ TEST(FaultCourse, RealOperationsReportTheirEntryAndEndWithStatus3) {
       {"1e300 to float", [] { fsink = static_cast<float>(huge_for_float); }, "Overflow"},
       {"invalid with zero divide and overflow", [] { raise_flags(0x0D); }, "Domain"},
       {"zero divide with overflow", [] { raise_flags(0x0C); }, "Divide by 0"},
+      {"zero divide with a masked denormal", [] { raise_flags(0x06); }, "Divide by 0"},
       {"stack fault with invalid", [] { raise_flags(0x41); }, "Domain"},
 #endif
   };
@@ -130,6 +132,20 @@ TEST(FaultCourse, MaskedConditionsAndTheDialoguesMeansRaiseNoFault) {
     EXPECT_EQ(r.status, 0);
   }
 }
+
+#if defined(__x86_64__)
+// (On 64-bit ARM an integer division by zero gives 0 and raises nothing.)
+TEST(FaultCourse, AnIntegerDivisionByZeroIsNoFloatingPointFault) {
+  // Not the arithmetic unit's: no report, the signal's own default end.
+  auto r = under_settings([] {
+    // The instruction itself: in C++ the division would be undefined.
+    int n = 7, zero_i = 0;
+    __asm__ volatile("cltd\n\tidivl %1" : "+a"(n) : "r"(zero_i) : "edx", "cc");
+  });
+  EXPECT_EQ(r.bytes, "");
+  EXPECT_EQ(r.status, 128 + SIGFPE);
+}
+#endif
 
 TEST(FaultCourse, FormattingAnyFiniteValueRaisesNoFault) {
   auto r = under_settings([] {

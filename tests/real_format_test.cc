@@ -54,6 +54,9 @@ TEST(RealFormat, TheDialoguesQuotients) {
       {0, 5, "0"},            {0, -5, "0"},            {32767, 1, "32767"},
       {-32768, 1, "-32768"},  {-5536, 2, "-2768"},     {1, 300, "0.003333"},
       {1, 30000, "3.333333e-05"},                      {-3, 32767, "-9.155553e-05"},
+      // Counts above the table's 300: the decimal exponent found for the
+      // mean is truncated toward zero, which keeps this one in fixed form.
+      {1, 9000, "0.000111"},                           {-1, 9000, "-0.000111"},
       // Exact ties at the sixth decimal go the way the extended steps take them.
       {1, 128, "0.007813"},   {3, 128, "0.023437"},    {129, 128, "1.007812"},
       {-2045, 128, "-15.976562"},
@@ -123,6 +126,20 @@ TEST(RealFormat, FlagsPrecisionAndWidth) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.want);
     EXPECT_EQ(text_of(c.x, c.flags, c.precision, c.width), c.want);
+  }
+}
+
+TEST(RealFormat, ExtendedValues) {
+  const struct { long double x; const char* want; } cases[] = {
+      // Exponents of three and four digits.
+      {1e99L, "1e+99"},     {1e100L, "1e+100"},   {-2.5e-100L, "-2.5e-100"},
+      {1e999L, "1e+999"},   {1e1000L, "1e+1000"}, {3e-1005L, "3e-1005"},
+      // Half a unit of the sixth decimal brings the mantissa to exactly ten.
+      {10.0L - 5e-7L, "10"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.want);
+    EXPECT_EQ(text_of(c.x), c.want);
   }
 }
 

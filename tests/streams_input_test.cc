@@ -37,6 +37,7 @@ const int_case kIntCases[] = {
     {"0", 0, 0, 0, 0, kEnd},
     {"0\n", 0, 0, 0, 0, '\n'},
     {"09", 0, 0, 0, 0, '9'},
+    {"08", 0, 0, 0, 0, '8'},
     {"0x\n", 0, 0, kUntouched, ios::failbit, '\n'},
     {"0x", 0, 0, kUntouched, ios::eofbit | ios::badbit, kEnd},
     {"-0xg", 0, 0, kUntouched, ios::failbit, 'g'},
@@ -54,6 +55,7 @@ const int_case kIntCases[] = {
     {" \t\n\v\f\r\n  42\n", 0, 0, 42, 0, '\n'},
     {"\r\n7\r\n", 0, 0, 7, 0, '\n'},
     {"12\x1A 99\n", 0, 0, 12, 0, kEnd},        // Ctrl-Z mid-line ends the input
+    {"12\x1A 99\r\n", 0, 0, 12, 0, kEnd},      // and a CR after it changes nothing
     {"\x1A" "5", 0, 0, kUntouched, ios::eofbit | ios::failbit, kEnd},
     {"\xFF" "1", 0, 0, kUntouched, ios::failbit, 0xFF},
     {"\0" "1", 2, 0, kUntouched, ios::failbit, 0},
@@ -64,6 +66,8 @@ const int_case kIntCases[] = {
     {"-", 0, ios::hex, kUntouched, ios::eofbit | ios::badbit, kEnd},
     {"17", 0, ios::oct, 15, 0, kEnd},
     {"8", 0, ios::oct, kUntouched, ios::failbit, '8'},
+    {"-", 0, ios::oct, kUntouched, ios::eofbit | ios::badbit, kEnd},
+    {"17", 0, ios::hex | ios::oct, 23, 0, kEnd},       // hexadecimal wins
     {"012", 0, ios::dec, 12, 0, kEnd},
     {"0x1", 0, ios::dec, 0, 0, 'x'},
 };
@@ -88,6 +92,16 @@ TEST(NumberGrammar, LongTargetKeepsThirtyTwoBitsAndWraps) {
       {"-2147483649", 2147483647},
       {"0xFFFFFFFF", -1},
       {"070000", 28672},
+      // Followed by more input, long numbers are read in runs of eight
+      // digits and a shorter run: every run length from 1 to 8.
+      {"123456789 0000000", 123456789},
+      {"1234567890 0000000", 1234567890},
+      {"12345678901 0000000", -539222987},
+      {"123456789012 0000000", -1097262572},
+      {"1234567890123 0000000", 1912276171},
+      {"12345678901234 0000000", 1942892530},
+      {"123456789012345 0000000", -2045911175},
+      {"1234567890123456 0000000", 1015724736},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -157,6 +171,40 @@ TEST(NumberGrammar, WithoutSkipwsWhiteSpaceIsNoNumber) {
     EXPECT_EQ(cin.state, c.state);
     EXPECT_EQ(cin.bp->sgetc(), c.next);
   }
+}
+
+TEST(NumberGrammar, ThePrefixStepSaysWhetherAReadMayGoOn) {
+  const struct {
+    const char* typed;
+    bool skipws;
+    bool go_on;
+    std::uint16_t state;
+    int next;
+  } cases[] = {
+      {" \t5", true, true, 0, '5'},
+      {" \n", true, false, ios::eofbit | ios::failbit, kEnd},
+      {" 5", false, true, 0, ' '},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    streams s(c.typed);
+    if (!c.skipws) cin.x_flags &= ~ios::skipws;
+    cout << "P";
+    EXPECT_EQ(cin.ipfx(0) != 0, c.go_on);
+    EXPECT_EQ(cin.state, c.state);
+    EXPECT_EQ(cin.bp->sgetc(), c.next);
+    EXPECT_EQ(s.out.drain(), "P") << "the tie is flushed first";
+  }
+}
+
+TEST(NumberGrammar, EofbitAloneRefusesTheRead) {
+  streams s("5");
+  cin.setstate(ios::eofbit);
+  std::int16_t target = kUntouched;
+  cin >> target;
+  EXPECT_EQ(target, kUntouched);
+  EXPECT_EQ(cin.state, ios::eofbit);
+  EXPECT_EQ(cin.bp->sgetc(), '5');
 }
 
 TEST(NumberGrammar, EveryReadFlushesTheTieEvenWithInputBuffered) {

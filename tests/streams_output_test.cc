@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <vector>
 
 #include "support.h"
 
@@ -67,6 +68,37 @@ TEST(TextModeOutput, LineFeedsGoOutAsCrLf) {
   EXPECT_EQ(s.out.drain(), want);
 }
 
+TEST(TextModeOutput, TheHandleGetsPiecesOf128BytesOrMore) {
+  // A pipe in packet mode keeps each write apart, so the reader sees the
+  // size of every piece the staging area handed over.
+  const std::string x300(300, 'x'), lf300(300, '\n'), x_lf200 = "x" + std::string(200, '\n');
+  const struct {
+    const char* name;
+    const std::string& text;
+    std::vector<std::size_t> pieces;
+  } cases[] = {
+      {"300 bytes, nothing to expand", x300, {128, 128, 44}},
+      {"300 LFs", lf300, {128, 128, 128, 128, 88}},
+      {"an LF that carries the area past 128", x_lf200, {129, 128, 128, 16}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int p[2];
+    ASSERT_EQ(::pipe2(p, O_DIRECT | O_CLOEXEC | O_NONBLOCK), 0);
+    {
+      streams s("", p[1]);
+      cout << c.text.c_str();
+      cout.flush();
+    }
+    std::vector<std::size_t> got;
+    char b[4096];
+    for (ssize_t r; (r = ::read(p[0], b, sizeof b)) > 0;) got.push_back(static_cast<std::size_t>(r));
+    EXPECT_EQ(got, c.pieces);
+    ::close(p[0]);
+    ::close(p[1]);
+  }
+}
+
 TEST(Buffering, OnAPipeOutputWaitsForAReadAFullBlockOrTheEnd) {
   streams s("7 8");
   cout << "Enter max:";
@@ -80,9 +112,14 @@ TEST(Buffering, OnAPipeOutputWaitsForAReadAFullBlockOrTheEnd) {
   EXPECT_EQ(s.out.drain(), "") << "a full block goes out when the next byte comes";
   cout << "y";
   EXPECT_EQ(s.out.drain(), block);
+  // Padding is stored a character at a time and fills the block the same.
+  cout << std::string(510, 'p').c_str();
+  cout.x_width = 2;
+  cout << "";
+  EXPECT_EQ(s.out.drain(), "y" + std::string(510, 'p') + " ");
   cout << "Average=";
   console::cleanup();  // the normal end writes out the rest
-  EXPECT_EQ(s.out.drain(), "yAverage=");
+  EXPECT_EQ(s.out.drain(), " Average=");
   console::setup();   // for the fixture's own clean-up
 }
 
@@ -114,6 +151,27 @@ TEST(Buffering, OnACharacterDeviceEveryInsertionIsFlushed) {
   }
   ::close(master);
   ::close(slave);
+}
+
+TEST(Buffering, AnyCharacterDeviceCountsNotOnlyATerminal) {
+  int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(null, 0);
+  {
+    streams s("", null);
+    cout << "Average=";
+    EXPECT_EQ(cout.bp->pending(), 0) << "unit-buffered on /dev/null too";
+  }
+  ::close(null);
+}
+
+TEST(Buffering, TyingAStreamFlushesTheOneTiedBefore) {
+  streams s;
+  cout << "out";
+  EXPECT_EQ(cin.tie(&cerr), &cout);
+  EXPECT_EQ(s.out.drain(), "out");
+  cout << "more";
+  EXPECT_EQ(cin.tie(nullptr), &cerr);
+  EXPECT_EQ(s.out.drain(), "") << "only the stream tied before is flushed";
 }
 
 TEST(Buffering, CerrFlushesCoutFirstAndClogWaitsInTheSharedBuffer) {
@@ -150,32 +208,91 @@ TEST(RefusedOutput, DevFullSetsBadbitAndLaterInsertionsWriteNothing) {
   ::close(full);
 }
 
+// Writes the system refused: over a file size limit each one raises SIGXFSZ.
+volatile sig_atomic_t refusals = 0;
+
+TEST(RefusedOutput, AFailedUnitBufferedStreamIsNotAskedToWriteAgain) {
+  // The 513th byte of each insertion meets a full block that the handle
+  // refuses: the stream fails there, stops, and neither its suffix flush
+  // nor a later insertion tries the handle again.
+  const struct { const char* name; std::string text; int width; } cases[] = {
+      {"a long text", std::string(600, 'x'), 0},
+      {"a long padding", "", 600},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    char path[] = "/tmp/average-refused-XXXXXX";
+    int fd = ::mkstemp(path);
+    ASSERT_GE(fd, 0);
+    auto r = in_child(2, [fd, &c] {
+      struct sigaction sa = {};
+      sa.sa_handler = [](int) { refusals = refusals + 1; };
+      ::sigaction(SIGXFSZ, &sa, nullptr);
+      struct rlimit nothing = {0, RLIM_INFINITY};
+      ::setrlimit(RLIMIT_FSIZE, &nothing);
+      platform::bind_handle(1, fd);
+      console::setup();
+      cout.setf(ios::unitbuf);
+      cout.x_width = static_cast<std::int16_t>(c.width);
+      cout << c.text.c_str();
+      cout << "more";
+      ::_exit(cout.state == ios::badbit ? refusals : 255);
+    });
+    EXPECT_EQ(r.status, 1);
+    ::close(fd);
+    ::unlink(path);
+  }
+}
+
 TEST(RefusedOutput, APartWrittenIsNeverWrittenAgain) {
-  // A file size limit makes the system take the first 10 bytes of a flush
-  // and refuse the rest; once the limit is lifted, the next flush writes
-  // only what was refused.
-  char path[] = "/tmp/average-partial-XXXXXX";
-  int fd = ::mkstemp(path);
-  ASSERT_GE(fd, 0);
-  auto r = in_child(2, [fd] {
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = {10, RLIM_INFINITY}, none = {RLIM_INFINITY, RLIM_INFINITY};
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    platform::bind_handle(1, fd);
-    console::setup();
-    cout << "Enter max:" << "Enter";
-    cout.flush();
-    bool refused = cout.state == ios::badbit && cout.bp->pending() == 5;
-    ::setrlimit(RLIMIT_FSIZE, &none);
-    cout.flush();
-    ::_exit(refused ? 0 : 1);
-  });
-  EXPECT_EQ(r.status, 0);
-  char b[64];
-  ssize_t n = ::pread(fd, b, sizeof b, 0);
-  EXPECT_EQ(std::string(b, static_cast<std::size_t>(n > 0 ? n : 0)), "Enter max:Enter");
-  ::close(fd);
-  ::unlink(path);
+  // A file size limit makes the system take the first bytes of a flush and
+  // refuse the rest; once the limit is lifted, the next flush writes only
+  // what was refused. The limit falls inside a later 128-byte piece, and
+  // between the CR and the LF of an expanded line feed.
+  const std::string xs(300, 'x'), lfs(150, '\n');
+  const struct {
+    const char* name;
+    std::string text;
+    int limit;
+    int pending;  // source bytes not taken by the first flush
+    std::string file;
+  } cases[] = {
+      {"first piece", "Enter max:Enter", 10, 5, "Enter max:Enter"},
+      {"second piece", xs, 200, 100, xs},
+      {"CR taken, LF not", "ab\ncd", 3, 3, "ab\r\ncd"},
+      {"second piece, CR taken", lfs, 201, 50, [] {
+         std::string w;
+         for (int i = 0; i < 150; ++i) w += "\r\n";
+         return w;
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    char path[] = "/tmp/average-partial-XXXXXX";
+    int fd = ::mkstemp(path);
+    ASSERT_GE(fd, 0);
+    auto r = in_child(2, [fd, &c] {
+      ::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit small = {static_cast<rlim_t>(c.limit), RLIM_INFINITY};
+      struct rlimit none = {RLIM_INFINITY, RLIM_INFINITY};
+      ::setrlimit(RLIMIT_FSIZE, &small);
+      platform::bind_handle(1, fd);
+      console::setup();
+      cout << c.text.c_str();
+      cout.flush();
+      int left = cout.state == ios::badbit ? static_cast<int>(cout.bp->pending()) : 255;
+      ::setrlimit(RLIMIT_FSIZE, &none);
+      cout.flush();
+      ::_exit(left);
+    });
+    EXPECT_EQ(r.status, c.pending);
+    std::string file(c.file.size() + 16, '\0');
+    ssize_t n = ::pread(fd, file.data(), file.size(), 0);
+    file.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+    EXPECT_EQ(file, c.file);
+    ::close(fd);
+    ::unlink(path);
+  }
 }
 
 TEST(Ends, NormalExitWritesPendingOutputAndQuickExitLosesIt) {
@@ -186,6 +303,45 @@ TEST(Ends, NormalExitWritesPendingOutputAndQuickExitLosesIt) {
   });
   EXPECT_EQ(normal.bytes, "Average=3.5");
   EXPECT_EQ(normal.status, 97);
+
+  // clog and cerr are written out before cout: with handles 1 and 2 on one
+  // pipe, the order shows.
+  auto order = in_child(1, [] {
+    platform::bind_handle(2, platform::handle_fd(1));
+    console::setup();
+    clog << "log ";  // flushes cout (empty) through the tie, then waits
+    cout << "out";
+    console::exit(5);
+  });
+  EXPECT_EQ(order.bytes, "log out");
+  EXPECT_EQ(order.status, 5);
+
+  // What the end's flush of cout could not write, the buffer's own
+  // write-out tries once more: here the handle refuses one write (the
+  // refusal lifts the file size limit) and takes the next.
+  char path[] = "/tmp/average-end-XXXXXX";
+  int fd = ::mkstemp(path);
+  ASSERT_GE(fd, 0);
+  auto retried = in_child(2, [fd] {
+    struct sigaction sa = {};
+    sa.sa_handler = [](int) {
+      struct rlimit none = {RLIM_INFINITY, RLIM_INFINITY};
+      ::setrlimit(RLIMIT_FSIZE, &none);
+    };
+    ::sigaction(SIGXFSZ, &sa, nullptr);
+    struct rlimit nothing = {0, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &nothing);
+    platform::bind_handle(1, fd);
+    console::setup();
+    cout << "Average=" << "3.5";
+    console::exit(97);
+  });
+  EXPECT_EQ(retried.status, 97);
+  char b[32];
+  ssize_t n = ::pread(fd, b, sizeof b, 0);
+  EXPECT_EQ(std::string(b, static_cast<std::size_t>(n > 0 ? n : 0)), "Average=3.5");
+  ::close(fd);
+  ::unlink(path);
 
   auto quick = in_child(1, [] {
     console::setup();

@@ -3,12 +3,12 @@
 and counts at the edges, each against the built program."""
 
 import os
-import shutil
 import subprocess
 import tempfile
 import unittest
 
 from harness import COMMAND, FAULT, base_env, dialogue, next_read_of_input, redirected
+from tools import needs_tool
 from reference import int16, mean_text, typed_value
 
 LOST_FULL = b"average: output lost: No space left on device\r\n"
@@ -107,7 +107,7 @@ class InterruptedAndDribbled(unittest.TestCase):
             calls = g.read().splitlines()
         return (p.stdout, p.stderr, p.returncode), calls
 
-    @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
+    @needs_tool("strace")
     def test_interrupted_reads_and_writes_change_nothing(self):
         with tempfile.TemporaryFile() as f:
             f.write(self.TEXT * 200)  # several blocks

@@ -3,12 +3,12 @@
 
 import os
 import random
-import shutil
 import subprocess
 import tempfile
 import unittest
 
 from harness import COMMAND, FAULT, base_env, dialogue, next_read_of_input, redirected
+from tools import needs_tool
 
 
 class Redirected(unittest.TestCase):
@@ -25,6 +25,10 @@ class Redirected(unittest.TestCase):
             (b"2 5 7\n", 2, b"6"),
             (b"3 12abc 4", 3, b"4"),       # 12, then the reads fail: (12+0+0)/3
             (b"2 0x\n5", 2, b"0"),         # 0x then Enter fails: entries stay 0
+            (b"3 4294967297 1 1", 3, b"1"),  # cut to 16 bits: 1
+            (b"2 123456789012345 7\n", 2, b"-4160"),   # -8327 and 7
+            (b"33 -1", 33, b"-0.030303"),  # the mean's text straddles two blocks
+            (b"9000 1", 9000, b"0.000111"),
         ]
         for text, count, mean in cases:
             with self.subTest(text=text):
@@ -94,10 +98,20 @@ class Redirected(unittest.TestCase):
         self.assertNotIn(b"\n", out)
         self.assertNotIn(b"\r", out)
 
+    @needs_tool("strace")
     def test_output_on_a_character_device(self):
-        with open("/dev/null", "wb") as null:
-            _, err, status = redirected(b"1 8", stdout=null)
-        self.assertEqual((err, status), (b"", 26))
+        # /dev/null is a character device like the console: every insertion
+        # is flushed, so the result is out before the key is read.
+        with open("/dev/null", "wb") as null, tempfile.NamedTemporaryFile() as log:
+            p = subprocess.run(["strace", "-qq", "-o", log.name, "-e", "trace=read,write", *COMMAND],
+                               input=b"1 8", stdout=null, stderr=subprocess.PIPE,
+                               env=base_env(), timeout=60)
+            with open(log.name) as f:
+                calls = f.read().splitlines()
+        self.assertEqual((p.stderr, p.returncode), (b"", 26))
+        key = max(i for i, c in enumerate(calls) if c.startswith("read(0,"))
+        written = [c.split('"')[1] for c in calls[:key] if c.startswith("write(1,")]
+        self.assertEqual(written, ["Enter max:", "Enter a number :", "Average=", "8"])
 
 
 if __name__ == "__main__":
@@ -105,7 +119,7 @@ if __name__ == "__main__":
 
 
 class SystemCalls(unittest.TestCase):
-    @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
+    @needs_tool("strace")
     def test_one_read_per_block_and_one_write_per_flush_with_output(self):
         rng = random.Random(7)
         text = ("300\n" + "\n".join(str(rng.randint(-32768, 32767)) for _ in range(300)) + "\n").encode()

@@ -2,11 +2,16 @@
 """The dialogue on a real pseudo-terminal, typed as a person would."""
 
 import os
+import shutil
 import signal
+import subprocess
+import tempfile
 import time
 import unittest
+from unittest import mock
 
-from harness import CLEAR, FAULT, Terminal
+from harness import CLEAR, FAULT, Terminal, base_env, dialogue, next_read_of_input
+from tools import needs_tool
 
 
 class TerminalCase(unittest.TestCase):
@@ -51,6 +56,36 @@ class TypicalRun(TerminalCase):
         t.expect(b"Average=7.5")
         t.press(b"\r")
         self.assertEqual(t.wait(), 13)
+
+    def test_with_output_on_a_pipe_each_prompt_is_out_before_its_read_waits(self):
+        # Handle 1 is no character device here: only the tie brings each
+        # prompt out before the terminal read waits for a line.
+        r, w = os.pipe()
+        os.set_blocking(r, False)
+        self.addCleanup(os.close, r)
+        t = self.start(stdout=w)
+        os.close(w)
+        out = b""
+
+        def arrived():
+            nonlocal out
+            try:
+                while chunk := os.read(r, 4096):
+                    out += chunk
+            except BlockingIOError:
+                pass
+            return out
+
+        done = next_read_of_input(t.pid)
+        self.assertEqual(arrived(), b"Enter max:")
+        for typed, prompts in ((b"2\r", 1), (b"4\r", 2)):
+            t.type(typed)
+            done = next_read_of_input(t.pid, done)
+            self.assertEqual(arrived(), b"Enter max:" + b"Enter a number :" * prompts)
+        t.type(b"6\r")
+        t.press(b"k")
+        self.assertEqual(t.wait(), ord("k"))
+        self.assertEqual(arrived(), dialogue(2, b"5"))
 
 
 class TypedLines(TerminalCase):
@@ -106,14 +141,18 @@ class TypedLines(TerminalCase):
         self.assertTrue(t.settings_restored())
 
     def test_ctrl_d_at_line_start_ends_the_input(self):
-        # A count left at 0 divides 0 by 0: the fault course, no key wait.
-        t = self.start()
-        t.expect(b"Enter max:")
-        t.type(b"\x04")
-        self.assertEqual(t.wait(), 3)
-        # The terminal adds its own CR before each LF.
-        self.assertTrue(t.screen.endswith(FAULT.replace(b"\r\n", b"\r\r\n")), t.screen)
-        self.assertTrue(t.settings_restored())
+        # A count left at 0, typed or not, divides 0 by 0: the fault course,
+        # no key wait, and nothing on the screen after the typing but the
+        # report. The terminal adds its own CR before each LF.
+        for typed, echo in ((b"\x04", b""), (b"0\r", b"0\r\n")):
+            with self.subTest(typed=typed):
+                t = self.start()
+                t.expect(b"Enter max:")
+                t.type(typed)
+                self.assertEqual(t.wait(), 3)
+                self.assertEqual(t.screen, CLEAR + b"Enter max:" + echo +
+                                 FAULT.replace(b"\r\n", b"\r\r\n"))
+                self.assertTrue(t.settings_restored())
 
 
 class Keys(TerminalCase):
@@ -199,6 +238,23 @@ class Screen(TerminalCase):
         t = self.start(term="vt100")
         t.expect(b"Enter max:")
         self.assertEqual(t.screen, b"\x1b[H\x1b[JEnter max:")
+        t.type(b"\x04")
+        self.assertEqual(t.wait(), 3)
+
+    @needs_tool("tic")
+    def test_a_clear_that_erases_the_scrollback_too_clears_the_screen_only(self):
+        d = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, d)
+        src = os.path.join(d, "entry")
+        with open(src, "w") as f:
+            f.write("clear-e3|a terminal whose clear erases the scrollback too,\n"
+                    "\tclear=\\E[H\\E[2J\\E[3J,\n")
+        subprocess.run(["tic", "-o", d, src], check=True, capture_output=True)
+        env = dict(base_env("clear-e3"), TERMINFO=d)
+        with mock.patch("harness.base_env", lambda term: env):
+            t = self.start(term="clear-e3")
+        t.expect(b"Enter max:")
+        self.assertEqual(t.screen, b"\x1b[H\x1b[2JEnter max:")
         t.type(b"\x04")
         self.assertEqual(t.wait(), 3)
 
