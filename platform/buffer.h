@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
@@ -97,7 +98,8 @@ class buffer {
   bool assign(const buffer& o) { return &o == this || replace(0, n_, o.p_, o.n_); }
 
  private:
-  static constexpr std::size_t kMax = static_cast<std::size_t>(-1) / sizeof(T);
+  // The most elements: no object may be larger than PTRDIFF_MAX bytes.
+  static constexpr std::size_t kMax = static_cast<std::size_t>(PTRDIFF_MAX) / sizeof(T);
 
   // Room for k more than there are; false when the count would overflow.
   bool reserve_more(std::size_t k) { return k <= kMax - n_ && reserve(n_ + k); }
