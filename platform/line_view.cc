@@ -19,36 +19,55 @@ spot step(spot s, unsigned char c, const geometry& g) {
   return after_cell(s, g);
 }
 
-// The sequence for n rows up. The numbered one first: it stops at the top
-// row, where some terminals' single step (a reverse index) would scroll the
-// screen down instead, should the line's first rows have scrolled away.
-std::string up(const line_caps& c, int n) {
-  std::string s;
-  if (n <= 0) return s;
-  if (*c.up_n) return screen_param(c.up_n, n);
-  for (; n > 0; --n) s += c.up;
-  return s;
+// Adds the sequence for n rows up to v's out. The numbered one first: it
+// stops at the top row, where some terminals' single step (a reverse index)
+// would scroll the screen down instead, should the line's first rows have
+// scrolled away.
+void up(line_view& v, const line_caps& c, int n) {
+  if (n <= 0) return;
+  if (*c.up_n) return v.emit(screen_param(c.up_n, n));
+  for (; n > 0; --n) v.emit(c.up);
 }
 
 }  // namespace
 
-void line_view::lay_out() {
-  at.resize(text.size() + 1);
+void line_view::add(const char* s, std::size_t n) {
+  if (out.append(s, n) || !sink) return;
+  // No room to gather them: what is gathered goes first, then these.
+  sink(out.data(), out.size());
+  out.clear();
+  sink(s, n);
+}
+
+void line_view::add_spaces(std::size_t n) {
+  if (out.append(n, ' ') || !sink) return;
+  static const char spaces[] = "                                                                ";
+  sink(out.data(), out.size());
+  out.clear();
+  for (std::size_t k; n > 0; n -= k) {
+    k = n < sizeof spaces - 1 ? n : sizeof spaces - 1;
+    sink(spaces, k);
+  }
+}
+
+bool line_view::lay_out() {
+  if (!at.resize(text.size() + 1)) return false;
   at[0] = start;
   for (std::size_t i = 0; i < text.size(); ++i)
     at[i + 1] = step(at[i], static_cast<unsigned char>(text[i]), g);
+  return true;
 }
 
 void line_view::draw(std::size_t from, std::size_t to) {
   for (std::size_t i = from; i < to; ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '\t') {
-      if (!at[i].pending) out += '\t';  // with the wrap pending it is nothing
+      if (!at[i].pending) add('\t');  // with the wrap pending it is nothing
     } else if (is_control(c)) {
-      out += '^';
-      out += static_cast<char>(c ^ 0x40);
+      add('^');
+      add(static_cast<char>(c ^ 0x40));
     } else {
-      out += static_cast<char>(c);
+      add(static_cast<char>(c));
     }
   }
   shown = to;
@@ -67,7 +86,7 @@ void line_view::go(spot q) {
     if (place.pending) emit("\r");  // from the last column, a known start
     int rows = q.row - place.row;
     if (rows < 0) {
-      out += up(c, -rows);
+      up(*this, c, -rows);
     } else if (rows > 0) {
       if (*c.down_n) emit(screen_param(c.down_n, rows));
       else for (; rows > 0; --rows) emit("\n");
@@ -113,31 +132,29 @@ void line_view::blank_to(spot until) {
     s = after_cell(s, g);
     ++n;
   }
-  out.append(n, ' ');
+  add_spaces(n);
   place = s;
   go(from);
 }
 
-void line_view::redraw(const std::string& was, const std::vector<spot>& old, std::size_t from) {
-  lay_out();
+void line_view::redraw(std::size_t from) {
   spot old_end = old[was.size()];
   if (shown > from) {
     // The cursor stood past the change: reach `from` in the old picture,
     // which is the same as the new one up to there.
-    std::vector<spot> keep = at;
-    std::string now = text;
-    text = was;
-    at = old;
+    text.swap(was);
+    at.swap(old);
     move_to(from);
-    text = now;
-    at = keep;
+    text.swap(was);
+    at.swap(old);
   } else {
     move_to(from);
   }
   spot p = at[from];
   spot new_end = at[text.size()];
   bool had_tail = from < was.size();
-  bool tab = text.find('\t', from) != std::string::npos;
+  bool tab = false;
+  for (std::size_t i = from; i < text.size() && !tab; ++i) tab = text[i] == '\t';
   const line_caps& c = screen_line_caps();
   if (!had_tail) {
     draw(from, text.size());
@@ -170,13 +187,13 @@ void line_view::redraw_here(bool resized) {
   g = screen_geometry();
   start = spot{};
   if (prompt) start = column_after(start, prompt, prompt_len, g);
-  lay_out();
+  lay_out();  // the text as laid out before: no more room is needed
   spot now = at[cur];
   if (now.pending && cur < text.size()) now = cell_place(now);
-  out += up(c, resized && prompt ? now.row : 0);
+  up(*this, c, resized && prompt ? now.row : 0);
   emit("\r");
   emit(*c.clear_eos ? c.clear_eos : c.clear_eol);
-  if (prompt) out.append(prompt, prompt_len);
+  if (prompt) add(prompt, prompt_len);
   place = start;
   shown = 0;
   draw(0, text.size());
@@ -195,35 +212,43 @@ std::size_t line_view::next(std::size_t i) const {
   return i;
 }
 
-void line_view::change(std::size_t from, std::size_t to, const std::string& with, std::size_t new_cur) {
-  std::string was = text;
-  std::vector<spot> old = at;
-  text.replace(from, to - from, with);
+bool line_view::change(std::size_t from, std::size_t to, const char* with, std::size_t n,
+                       std::size_t new_cur) {
+  // A change that cannot be stored is dropped whole: the line and its
+  // picture stay as the user sees them, rather than a half-made change
+  // that the screen no longer matches.
+  if (!was.assign(text) || !old.assign(at)) return false;
+  if (!text.replace(from, to - from, with, n)) return false;
+  if (!lay_out()) {
+    text.swap(was);
+    return false;
+  }
   cur = new_cur;
-  redraw(was, old, from);
+  redraw(from);
+  return true;
 }
 
-void line_view::insert(const unsigned char* b, int len) {
+bool line_view::insert(const unsigned char* b, int len) {
   std::size_t n = static_cast<std::size_t>(len);
-  change(cur, cur, std::string(reinterpret_cast<const char*>(b), n), cur + n);
+  return change(cur, cur, reinterpret_cast<const char*>(b), n, cur + n);
 }
 
-void line_view::erase(std::size_t from, std::size_t to) {
-  if (from < to) change(from, to, std::string(), from);
+bool line_view::erase(std::size_t from, std::size_t to) {
+  return from >= to || change(from, to, nullptr, 0, from);
 }
 
-void line_view::replace(const std::string& with) {
+bool line_view::replace(const char* with, std::size_t n) {
   std::size_t same = 0;
-  while (same < text.size() && same < with.size() && text[same] == with[same]) ++same;
-  while (same > 0 && is_continuation(static_cast<unsigned char>(with[same]))) --same;
-  change(same, text.size(), with.substr(same), with.size());
+  while (same < text.size() && same < n && text[same] == with[same]) ++same;
+  while (same > 0 && same < n && is_continuation(static_cast<unsigned char>(with[same]))) --same;
+  return change(same, text.size(), with + same, n - same, n);
 }
 
-void line_view::word_erase() {
+bool line_view::word_erase() {
   std::size_t p = cur;
   while (p > 0 && (text[p - 1] == ' ' || text[p - 1] == '\t')) --p;
   while (p > 0 && text[p - 1] != ' ' && text[p - 1] != '\t') --p;
-  erase(p, cur);
+  return erase(p, cur);
 }
 
 }  // namespace platform

@@ -13,35 +13,40 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
-#include <vector>
+#include <cstring>
 
+#include "platform/buffer.h"
 #include "platform/layout.h"
 
 namespace platform {
 
 struct line_view {
-  std::string text;
+  buffer<char> text;
   std::size_t cur = 0;   // the cursor, as a byte index into text
-  std::string out;       // the bytes for the terminal, not yet written
+  buffer<char> out;      // the bytes for the terminal, not yet written
+  // Where out goes at once when it cannot grow, so that what the terminal
+  // is sent still matches the picture; nothing is sent when null.
+  void (*sink)(const char* s, std::size_t n) = nullptr;
   geometry g;            // as the picture is laid out
   spot start;            // where the line's first cell goes
   const char* prompt = nullptr;  // what stands before it, when known
   std::size_t prompt_len = 0;
 
   // Lays the (empty) text out from start; run once before the first step.
-  void lay_out();
+  // Result: false when there is no room for the picture.
+  bool lay_out();
 
   // The editing steps. Each changes the text or the cursor and adds to out
-  // what brings the screen in line.
-  void insert(const unsigned char* b, int len);
-  void erase(std::size_t from, std::size_t to);  // the cursor then at from
+  // what brings the screen in line. Those that change the text give false,
+  // and change nothing, when the changed line cannot be stored.
+  bool insert(const unsigned char* b, int len);
+  bool erase(std::size_t from, std::size_t to);  // the cursor then at from
   void left() { cur = prev(cur); move_to(cur); }
   void right() { cur = next(cur); move_to(cur); }
   void home() { cur = 0; move_to(cur); }
   void end() { cur = text.size(); move_to(cur); }
-  void replace(const std::string& with);  // recall: the cursor at its end
-  void word_erase();
+  bool replace(const char* with, std::size_t n);  // recall: the cursor at its end
+  bool word_erase();
 
   // The line drawn afresh, the prompt (when known) first, at the width the
   // terminal now has. After a stop it starts on the row the cursor is on:
@@ -59,11 +64,18 @@ struct line_view {
   std::size_t prev(std::size_t i) const;
   std::size_t next(std::size_t i) const;
 
- private:
-  std::vector<spot> at;   // at[i]: the cursor before byte i, for the text drawn
-  std::size_t shown = 0;  // the index the terminal's cursor stands at
+  // Adds bytes for the terminal to out.
+  void add(const char* s, std::size_t n);
+  void add(char c) { add(&c, 1); }
+  void emit(const char* seq) { add(seq, std::strlen(seq)); }
 
-  void emit(const char* seq) { out += seq; }
+ private:
+  buffer<spot> at;        // at[i]: the cursor before byte i, for the text drawn
+  std::size_t shown = 0;  // the index the terminal's cursor stands at
+  // The text and picture before a change, kept here so that their room is
+  // reused from key to key.
+  buffer<char> was;
+  buffer<spot> old;
   // Writes text[from, to) from the cursor, which stands at at[from].
   void draw(std::size_t from, std::size_t to);
   // Moves the cursor to q, a place on rows already drawn and no pending wrap.
@@ -73,12 +85,16 @@ struct line_view {
   // Blanks the cells from the cursor up to `until` with spaces (for a
   // terminal without the clearing sequences); the cursor comes back.
   void blank_to(spot until);
-  // Replaces text[from, to) by with, the cursor then at new_cur.
-  void change(std::size_t from, std::size_t to, const std::string& with, std::size_t new_cur);
+  // Adds n spaces to out.
+  void add_spaces(std::size_t n);
+  // Replaces text[from, to) by the n bytes at with, the cursor then at
+  // new_cur. Result: false, and nothing changed, when there is no room.
+  bool change(std::size_t from, std::size_t to, const char* with, std::size_t n,
+              std::size_t new_cur);
   // The screen shows `was` (laid out as `old`, with the cursor at index
-  // `shown`); the text now differs from it from byte `from` on. Brings the
-  // screen in line and puts the cursor at cur.
-  void redraw(const std::string& was, const std::vector<spot>& old, std::size_t from);
+  // `shown`); the text, laid out already, now differs from it from byte
+  // `from` on. Brings the screen in line and puts the cursor at cur.
+  void redraw(std::size_t from);
 };
 
 }  // namespace platform

@@ -76,13 +76,15 @@ class Terminal:
     width: the terminal's column count, as a window would set it (a fresh
     pseudo-terminal has none, and the program then goes by terminfo).
 
+    limits: (resource, value) pairs set as the program's limits.
+
     background: the program is started in a process group of its own that
     is not the terminal's foreground group, by a small job-control shell
     that makes it the foreground group on fg()."""
 
     def __init__(self, term="xterm", stdin=None, stdout=None, stderr=None, ignore=(),
                  typeahead=b"", queued_with=shell_like, background=False, setup=None,
-                 width=None):
+                 width=None, limits=()):
         self.master, self.slave = os.openpty()
         if width:
             self.resize(width)
@@ -112,6 +114,8 @@ class Terminal:
                 os.setsid()
                 fcntl.ioctl(self.slave, termios.TIOCSCTTY, 0)
                 resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # no core files
+                for which, value in limits:
+                    resource.setrlimit(which, (value, value))
                 if background:
                     self._job_shell(job_r, pid_w, term, stdin, stdout, stderr, ignore)
                 self._become_program(term, stdin, stdout, stderr, ignore)

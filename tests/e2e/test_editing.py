@@ -2,7 +2,9 @@
 """Typing at the program on a pseudo-terminal: keys typed ahead, the line
 editor's keys, and long lines."""
 
+import os
 import re
+import resource
 import termios
 import time
 import unittest
@@ -159,6 +161,33 @@ class Editing(TerminalCase):
         self.assertEqual(t.wait(), ord("l"))
         self.assertEqual(t.screen, CLEAR + b"Enter max:" + line + b"\r\n" +
                          b"Enter a number :" * 3 + b"Average=20")
+
+    # The checked build's runtime and an emulator need far more memory of
+    # their own than the limit leaves.
+    @unittest.skipIf("ASAN_OPTIONS" in os.environ or os.environ.get("AVERAGE_LAUNCHER"),
+                     "the limit would starve the runtime, not the line editor")
+    def test_keys_that_find_no_room_are_dropped_and_the_line_is_kept(self):
+        # Its count, then far more blanks than a megabyte leaves room for
+        # (the line, its picture, and both again as they were before each
+        # key), then the numbers, which are dropped with the blanks past
+        # the room.
+        line = b"2" + b" " * 40000 + b"10 20"
+        t = self.start(limits=[(resource.RLIMIT_DATA, 1 << 20)])
+        t.expect(b"Enter max:")
+        t.type(line + b"\r")
+        t.expect(b"Enter a number :", timeout=60)
+        t.type(b"4\r")
+        t.expect(b"Enter a number :")
+        t.type(UP + b"\r")  # recall still works
+        t.expect(b"Average=4")
+        t.press(b"m")
+        self.assertEqual(t.wait(), ord("m"))
+        kept = t.screen.index(b"\r\n") - len(CLEAR + b"Enter max:2")
+        self.assertGreater(kept, 0)
+        self.assertLess(kept, 40000)
+        self.assertEqual(t.screen, CLEAR + b"Enter max:2" + b" " * kept + b"\r\n" +
+                         b"Enter a number :4\r\nEnter a number :4\r\nAverage=4")
+        self.assertTrue(t.settings_restored())
 
     def test_enter_shows_as_cr_lf_without_the_terminals_own_lf_mapping(self):
         t = self.start(setup=lambda s: [s[0], s[1] & ~termios.ONLCR, *s[2:]])
