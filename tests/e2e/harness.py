@@ -9,6 +9,7 @@ import errno
 import re
 import fcntl
 import os
+import platform
 import resource
 import select
 import shlex
@@ -344,9 +345,15 @@ def redirected(stdin_bytes=b"", stdin=None, stdout=subprocess.PIPE,
     return p.stdout, p.stderr, p.returncode
 
 
+# System-call numbers of this machine (an emulated program's calls are made
+# by its emulator, so they are this machine's too).
+READ_CALL, PPOLL_CALL = {"aarch64": ("63", "73")}.get(platform.machine(), ("0", "271"))
+
+
 def next_read_of_input(pid, done=-1, timeout=10.0):
-    """Waits until the program sits in a read of handle 0 after more than
-    `done` reads have completed, and returns the count of completed reads.
+    """Waits until the program sits in a read of handle 0 (or, on a
+    terminal, waits for its next key) after more than `done` reads have
+    completed, and returns the count of completed reads.
     This tells for certain that what was written to its input so far has
     been taken in, where a sleep would only make it likely."""
     deadline = time.monotonic() + timeout
@@ -358,8 +365,12 @@ def next_read_of_input(pid, done=-1, timeout=10.0):
                 reads = int(next(l for l in f if l.startswith("syscr:")).split()[1])
         except (OSError, StopIteration):
             raise AssertionError("the program ended before its next read")
-        # read(2) is call 0 on x86-64; its first argument is the handle.
-        if len(call) > 1 and call[0] == "0" and int(call[1], 16) == 0 and reads > done:
+        # A read(2) of handle 0 (its first argument), or, on a terminal, the
+        # line editor's ppoll(2) for the next key. /proc names the call only
+        # while the program is blocked in it.
+        waiting = len(call) > 1 and (
+            (call[0] == READ_CALL and int(call[1], 16) == 0) or call[0] == PPOLL_CALL)
+        if waiting and reads > done:
             return reads
         if time.monotonic() > deadline:
             raise AssertionError(f"no further read of handle 0: {call}")
