@@ -350,6 +350,11 @@ def redirected(stdin_bytes=b"", stdin=None, stdout=subprocess.PIPE,
 READ_CALL, PPOLL_CALL = {"aarch64": ("63", "73")}.get(platform.machine(), ("0", "271"))
 
 
+def completed_reads(pid):
+    with open(f"/proc/{pid}/io") as f:
+        return int(next(l for l in f if l.startswith("syscr:")).split()[1])
+
+
 def next_read_of_input(pid, done=-1, timeout=10.0):
     """Waits until the program sits in a read of handle 0 (or, on a
     terminal, waits for its next key) after more than `done` reads have
@@ -358,18 +363,26 @@ def next_read_of_input(pid, done=-1, timeout=10.0):
     been taken in, where a sleep would only make it likely."""
     deadline = time.monotonic() + timeout
     while True:
+        # The count is read before and after the call: the two files are
+        # not read at one instant, and a call seen between two equal counts
+        # is the one the program waits in after that many reads.
         try:
+            reads = completed_reads(pid)
             with open(f"/proc/{pid}/syscall") as f:
                 call = f.read().split()
-            with open(f"/proc/{pid}/io") as f:
-                reads = int(next(l for l in f if l.startswith("syscr:")).split()[1])
+            if completed_reads(pid) != reads:
+                call = ["moving"]
         except (OSError, StopIteration):
             raise AssertionError("the program ended before its next read")
         # A read(2) of handle 0 (its first argument), or, on a terminal, the
-        # line editor's ppoll(2) for the next key. /proc names the call only
-        # while the program is blocked in it.
-        waiting = len(call) > 1 and (
-            (call[0] == READ_CALL and int(call[1], 16) == 0) or call[0] == PPOLL_CALL)
+        # line editor's ppoll(2) for the next key, the one wait with no time
+        # limit (its third argument null): a short wait for the rest of a
+        # key is no wait for input (and on 64-bit ARM even poll(2) is made
+        # by ppoll). /proc names the call only while the program is blocked
+        # in it.
+        waiting = len(call) > 3 and (
+            (call[0] == READ_CALL and int(call[1], 16) == 0)
+            or (call[0] == PPOLL_CALL and int(call[3], 16) == 0))
         if waiting and reads > done:
             return reads
         if time.monotonic() > deadline:
