@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "reference_digits.h"
+
 namespace testing_support {
 
 inline std::string x87_reference_text(long double x, int P = 6) {
@@ -66,29 +68,7 @@ inline std::string x87_reference_text(long double x, int P = 6) {
     m = (m - d) * ten;
     return static_cast<char>('0' + d);
   };
-  int n = (scientific ? 0 : E) + 1;
-  std::string t;
-  if (n <= 0) t += '0';
-  for (; n > 0; --n) t += digit();
-  std::size_t point = t.size();
-  t += '.';
-  for (int j = 0; j < P; ++j) {
-    if (n < 0) {
-      t += '0';
-      ++n;
-    } else {
-      t += digit();
-    }
-  }
-  while (t.size() > point + 1 && t.back() == '0') t.pop_back();
-  if (t.size() == point + 1) t.pop_back();
-  if (scientific) {
-    int a = E < 0 ? -E : E;
-    t += 'e';
-    t += E < 0 ? '-' : '+';
-    t += static_cast<char>('0' + a / 10 % 10);
-    t += static_cast<char>('0' + a % 10);
-  }
+  std::string t = reference_digits(E, P, scientific, digit);
   if (x == 0) return "0";
   if (negative) t.insert(t.begin(), '-');
   return t;

@@ -19,6 +19,7 @@
 
 #include "console/rounding_table.h"
 #include "mean_texts.h"
+#include "reference_digits.h"
 #include "platform/xreal.h"
 #include "xreal_operands.h"
 
@@ -252,28 +253,7 @@ std::string reference_text(float x) {
     mpfr_mul_ui(m.v, m.v, 10, MPFR_RNDN);
     return static_cast<char>('0' + d);
   };
-  int n = (scientific ? 0 : E) + 1;
-  std::string t;
-  if (n <= 0) t += '0';
-  for (; n > 0; --n) t += digit();
-  std::size_t point = t.size();
-  t += '.';
-  for (int j = 0; j < P; ++j) {
-    if (n < 0) {
-      t += '0';
-      ++n;
-    } else {
-      t += digit();
-    }
-  }
-  while (t.size() > point + 1 && t.back() == '0') t.pop_back();
-  if (t.size() == point + 1) t.pop_back();
-  if (scientific) {
-    int a = E < 0 ? -E : E;
-    t += E < 0 ? "e-" : "e+";
-    t += static_cast<char>('0' + a / 10);
-    t += static_cast<char>('0' + a % 10);
-  }
+  std::string t = testing_support::reference_digits(E, P, scientific, digit);
   return sign + t;
 }
 

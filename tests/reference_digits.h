@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// The digit writer shared by the tests' reference formatters (on the x87
+// unit, and in the multiple-precision library): each brings its own digit
+// step, so only the writing of the digits, the point and the exponent is
+// common to them.
+#pragma once
+
+#include <string>
+
+namespace testing_support {
+
+// E + 1 digits (or "0"), the point and P decimals, with trailing zeros and
+// a bare point removed; in the scientific form (E then taken as the
+// exponent, one digit before the point) the exponent's two digits after
+// it. digit() takes off the next digit by the reference's own arithmetic.
+template <class Digit>
+std::string reference_digits(int E, int P, bool scientific, Digit digit) {
+  int n = (scientific ? 0 : E) + 1;
+  std::string t;
+  if (n <= 0) t += '0';
+  for (; n > 0; --n) t += digit();
+  std::size_t point = t.size();
+  t += '.';
+  for (int j = 0; j < P; ++j) {
+    if (n < 0) {
+      t += '0';
+      ++n;
+    } else {
+      t += digit();
+    }
+  }
+  while (t.size() > point + 1 && t.back() == '0') t.pop_back();
+  if (t.size() == point + 1) t.pop_back();
+  if (scientific) {
+    int a = E < 0 ? -E : E;
+    t += E < 0 ? "e-" : "e+";
+    t += static_cast<char>('0' + a / 10 % 10);
+    t += static_cast<char>('0' + a % 10);
+  }
+  return t;
+}
+
+}  // namespace testing_support
