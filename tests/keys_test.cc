@@ -61,6 +61,7 @@ TEST(KeyDecoder, EachSequenceIsOneKeyAndNothingOfItIsLeft) {
       {"\x1bx\x1b\xc3\xa9z", "O O tz "},    // Alt with a key
       {"\xc3\xa9\xe2\x82\xac", "t\xc3\xa9 t\xe2\x82\xac "},
       {"\xc3" "a", "t\xc3 ta "},            // a broken character keeps what follows
+      {"\xc0\x80", "t\xc0 t\x80 "},          // an overlong lead starts no character
       {"\x1b[12\x03", "O t\x03 "},          // no final byte: the stray byte is kept
   };
   for (const auto& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << testing::PrintToString(c.bytes);

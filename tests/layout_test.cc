@@ -14,7 +14,8 @@ using platform::geometry;
 using platform::spot;
 
 TEST(CursorModel, CellsAndTabsAtTheRightEdge) {
-  const geometry late{10, true, true}, early{10, true, false}, none{10, false, false};
+  const geometry late{10, true, true}, early{10, true, false}, none{10, false, false},
+      wide{16, true, true};
   struct {
     const char* name;
     geometry g;
@@ -28,6 +29,8 @@ TEST(CursorModel, CellsAndTabsAtTheRightEdge) {
       {"a tab with no stop left goes to the last column", late, "012\t\t", {0, 9, false}},
       {"a character there fills the row", late, "012\t\tc", {0, 9, true}},
       {"a tab stop on the next row", late, "0123456789ab\t", {1, 8, false}},
+      {"a tab from the column before a stop", late, "0123456\t", {0, 8, false}},
+      {"a stop at the width is past the last column", wide, "012345678\t", {0, 15, false}},
       {"CR from a pending wrap", late, "0123456789\r", {0, 0, false}},
       {"a terminal that wraps at once", early, "0123456789", {1, 0, false}},
       {"... and goes on", early, "0123456789ab", {1, 2, false}},

@@ -198,13 +198,21 @@ TEST(NumberGrammar, ThePrefixStepSaysWhetherAReadMayGoOn) {
 }
 
 TEST(NumberGrammar, EofbitAloneRefusesTheRead) {
-  streams s("5");
-  cin.setstate(ios::eofbit);
-  std::int16_t target = kUntouched;
-  cin >> target;
-  EXPECT_EQ(target, kUntouched);
-  EXPECT_EQ(cin.state, ios::eofbit);
-  EXPECT_EQ(cin.bp->sgetc(), '5');
+  // eofbit with badbit is what a hex read left at the end; neither state
+  // lets a read flush the tie or add failbit.
+  const std::uint16_t states[] = {ios::eofbit, ios::eofbit | ios::badbit};
+  for (std::uint16_t state : states) {
+    SCOPED_TRACE(state);
+    streams s("5");
+    cin.setstate(state);
+    cout << "P";
+    std::int16_t target = kUntouched;
+    cin >> target;
+    EXPECT_EQ(target, kUntouched);
+    EXPECT_EQ(cin.state, state);
+    EXPECT_EQ(cin.bp->sgetc(), '5');
+    EXPECT_EQ(s.out.drain(), "") << "a refused read must not flush cout";
+  }
 }
 
 TEST(NumberGrammar, EveryReadFlushesTheTieEvenWithInputBuffered) {

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <vector>
 
+#include "console/handle_io.h"
 #include "support.h"
 
 using console::cerr;
@@ -247,20 +248,22 @@ TEST(RefusedOutput, AFailedUnitBufferedStreamIsNotAskedToWriteAgain) {
 TEST(RefusedOutput, APartWrittenIsNeverWrittenAgain) {
   // A file size limit makes the system take the first bytes of a flush and
   // refuse the rest; once the limit is lifted, the next flush writes only
-  // what was refused. The limit falls inside a later 128-byte piece, and
-  // between the CR and the LF of an expanded line feed.
+  // what was refused, and the text after it is written as usual. The limit
+  // falls inside a later 128-byte piece, and between the CR and the LF of an
+  // expanded line feed.
   const std::string xs(300, 'x'), lfs(150, '\n');
   const struct {
     const char* name;
     std::string text;
+    const char* after;  // written once the refused part is out
     int limit;
     int pending;  // source bytes not taken by the first flush
     std::string file;
   } cases[] = {
-      {"first piece", "Enter max:Enter", 10, 5, "Enter max:Enter"},
-      {"second piece", xs, 200, 100, xs},
-      {"CR taken, LF not", "ab\ncd", 3, 3, "ab\r\ncd"},
-      {"second piece, CR taken", lfs, 201, 50, [] {
+      {"first piece", "Enter max:Enter", "", 10, 5, "Enter max:Enter"},
+      {"second piece", xs, "", 200, 100, xs},
+      {"CR taken, LF not", "ab\ncd", "\nef", 3, 3, "ab\r\ncd\r\nef"},
+      {"second piece, CR taken", lfs, "", 201, 50, [] {
          std::string w;
          for (int i = 0; i < 150; ++i) w += "\r\n";
          return w;
@@ -283,6 +286,7 @@ TEST(RefusedOutput, APartWrittenIsNeverWrittenAgain) {
       int left = cout.state == ios::badbit ? static_cast<int>(cout.bp->pending()) : 255;
       ::setrlimit(RLIMIT_FSIZE, &none);
       cout.flush();
+      console::_write(1, c.after, static_cast<int>(std::strlen(c.after)));  // the stream stays bad
       ::_exit(left);
     });
     EXPECT_EQ(r.status, c.pending);

@@ -104,6 +104,7 @@ class Editing(TerminalCase):
         ("the Linux console's F1 changes nothing", b"1\x1b[[A2", b"12", b"12"),
         ("Alt with a key changes nothing", b"1\x1bx2", b"12", b"12"),
         ("Ctrl-Z shows as ^Z", b"7\x1a", b"7", b"7^Z"),
+        ("Ctrl-D hands the line over without its end", b"1\x042", b"12", b"12"),
     ]
 
     def test_editing_keys(self):
@@ -129,7 +130,7 @@ class Editing(TerminalCase):
         t.expect(b"Enter a number :")
         t.type(b"4\r")
         t.expect(b"Enter a number :")
-        t.type(UP + b"\r")  # 4 again
+        t.type(b"\r" + UP + b"\r")  # an empty line is not kept: 4 again
         t.expect(b"Enter a number :")
         # Up thrice reaches the count's line (3); down thrice comes back to
         # the line being typed.
@@ -190,16 +191,20 @@ class Editing(TerminalCase):
         self.assertTrue(t.settings_restored())
 
     def test_enter_shows_as_cr_lf_without_the_terminals_own_lf_mapping(self):
-        t = self.start(setup=lambda s: [s[0], s[1] & ~termios.ONLCR, *s[2:]])
-        t.expect(b"Enter max:")
-        t.type(b"1\r")
-        t.expect(b"Enter a number :")
-        t.type(b"8\r")
-        t.expect(b"Average=8")
-        t.press(b"k")
-        self.assertEqual(t.wait(), ord("k"))
-        self.assertEqual(t.screen, CLEAR + b"Enter max:1\r\nEnter a number :8\r\nAverage=8")
-        self.assertTrue(t.settings_restored())
+        # Without output processing the LF mapping is off too.
+        for name, off in (("no LF mapping", termios.ONLCR), ("no output processing", termios.OPOST)):
+            with self.subTest(name):
+                t = self.start(setup=lambda s: [s[0], s[1] & ~off, *s[2:]])
+                t.expect(b"Enter max:")
+                t.type(b"1\r")
+                t.expect(b"Enter a number :")
+                t.type(b"8\r")
+                t.expect(b"Average=8")
+                t.press(b"k")
+                self.assertEqual(t.wait(), ord("k"))
+                self.assertEqual(t.screen,
+                                 CLEAR + b"Enter max:1\r\nEnter a number :8\r\nAverage=8")
+                self.assertTrue(t.settings_restored())
 
 class Screen(TerminalCase):
     def answer(self, keys, width=None, count=b"1\r", term="xterm"):

@@ -64,16 +64,18 @@ class Stops(TerminalCase):
                     t = self.start(background=True)
                     t.fg()
                     self.in_key_wait(t) if where == "key wait" else self.at_number_prompt(t)
-                    os.kill(t.program, stop)
-                    t.wait_state("T")
-                    if stop == signal.SIGTSTP:
-                        self.assertTrue(t.settings_restored(), "given back before the stop")
-                    else:
-                        # SIGSTOP cannot be caught: the shell puts its own
-                        # cooked settings in, as it does for a stopped job.
-                        termios.tcsetattr(t.slave, termios.TCSANOW, t.before)
-                    os.kill(t.program, signal.SIGCONT)
-                    getattr(t, mode)()
+                    # A second Ctrl-Z finds the first one's way back in place.
+                    for _ in range(2 if stop == signal.SIGTSTP else 1):
+                        os.kill(t.program, stop)
+                        t.wait_state("T")
+                        if stop == signal.SIGTSTP:
+                            self.assertTrue(t.settings_restored(), "given back before the stop")
+                        else:
+                            # SIGSTOP cannot be caught: the shell puts its own
+                            # cooked settings in, as it does for a stopped job.
+                            termios.tcsetattr(t.slave, termios.TCSANOW, t.before)
+                        os.kill(t.program, signal.SIGCONT)
+                        getattr(t, mode)()
                     t.type(finish)
                     if status is None:  # then a normal end
                         t.expect(b"Average=6")
