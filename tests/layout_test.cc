@@ -32,6 +32,11 @@ TEST(CursorModel, CellsAndTabsAtTheRightEdge) {
       {"a tab from the column before a stop", late, "0123456\t", {0, 8, false}},
       {"a stop at the width is past the last column", wide, "012345678\t", {0, 15, false}},
       {"CR from a pending wrap", late, "0123456789\r", {0, 0, false}},
+      {"BS from a pending wrap stays in the last column", late, "0123456789\b", {0, 9, false}},
+      {"DEL takes no cell", late, "01\x7f", {0, 2, false}},
+      // No terminal is started here: its line settings, output processing
+      // among them, are all off.
+      {"LF without output processing keeps the column", late, "012\n", {1, 3, false}},
       {"a terminal that wraps at once", early, "0123456789", {1, 0, false}},
       {"... and goes on", early, "0123456789ab", {1, 2, false}},
       {"a terminal that never wraps", none, "0123456789ab", {0, 9, false}},

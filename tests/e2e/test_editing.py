@@ -104,6 +104,7 @@ class Editing(TerminalCase):
         ("the Linux console's F1 changes nothing", b"1\x1b[[A2", b"12", b"12"),
         ("Alt with a key changes nothing", b"1\x1bx2", b"12", b"12"),
         ("Ctrl-Z shows as ^Z", b"7\x1a", b"7", b"7^Z"),
+        ("text put before a control character", b"7\x1a" + LEFT + b"8", b"78", b"78^Z"),
         ("Ctrl-D hands the line over without its end", b"1\x042", b"12", b"12"),
     ]
 
