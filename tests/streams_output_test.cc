@@ -299,6 +299,29 @@ TEST(RefusedOutput, APartWrittenIsNeverWrittenAgain) {
   }
 }
 
+TEST(Ends, TheFirstRefusalIsTheOneReported) {
+  // A file size limit refuses the flush (EFBIG); the handle then leads to a
+  // full device, which refuses the end's write-out too (ENOSPC).
+  char path[] = "/tmp/average-first-XXXXXX";
+  int fd = ::mkstemp(path);
+  ASSERT_GE(fd, 0);
+  auto r = in_child(2, [fd] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit nothing = {0, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &nothing);
+    platform::bind_handle(1, fd);
+    console::setup();
+    cout << "Average=3.5";
+    cout.flush();
+    ::dup2(::open("/dev/full", O_WRONLY | O_CLOEXEC), fd);
+    console::exit(3);
+  });
+  EXPECT_EQ(r.bytes, "average: output lost: File too large\r\n");
+  EXPECT_EQ(r.status, 3);
+  ::close(fd);
+  ::unlink(path);
+}
+
 TEST(Ends, NormalExitWritesPendingOutputAndQuickExitLosesIt) {
   auto normal = in_child(1, [] {
     console::setup();
