@@ -50,6 +50,8 @@ TEST(Buffer, EditsInTheMiddleAgreeWithAReferenceAcrossManyReallocations) {
 
   moved.truncate(5);
   EXPECT_EQ(text_of(moved), want.substr(0, 5));
+  ASSERT_TRUE(moved.resize(7));  // new elements, not what was cut off
+  EXPECT_EQ(text_of(moved), want.substr(0, 5) + std::string(2, '\0'));
 }
 
 TEST(Buffer, GrowthThatCannotBeHadChangesNothing) {
