@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/rounding_table.h"
+#include "platform/xreal/digits.h"
 #include "console/streams.h"
 
 namespace console {

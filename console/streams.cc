@@ -8,6 +8,7 @@
 
 #include "console/handle_io.h"
 #include "platform/handles.h"
+#include "platform/process.h"
 
 namespace console {
 

@@ -2,9 +2,9 @@
 #include "dialogue/conio.h"
 
 #include "platform/handles.h"
-#include "platform/keys.h"
-#include "platform/screen.h"
-#include "platform/terminal.h"
+#include "platform/posix/keys.h"
+#include "platform/posix/screen.h"
+#include "platform/posix/terminal.h"
 
 namespace dialogue {
 namespace {

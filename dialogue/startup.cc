@@ -3,8 +3,8 @@
 #include "dialogue/dialogue.h"
 #include "fpenv/fpenv.h"
 #include "platform/handles.h"
-#include "platform/screen.h"
-#include "platform/terminal.h"
+#include "platform/posix/screen.h"
+#include "platform/posix/terminal.h"
 
 namespace dialogue {
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/handles.h"
+#include "platform/process.h"
 #include "fpenv/fpenv.h"
 
 namespace fpenv {

@@ -45,8 +45,4 @@ int isatty(int h);
 // Nonzero when handle h is a terminal (termios answers for it).
 int is_terminal(int h);
 
-// Ends the process at once with the low 8 bits of status. Restores the
-// terminal's settings first if they were changed; flushes nothing.
-[[noreturn]] void _exit(int status);
-
 }  // namespace platform
