@@ -150,13 +150,31 @@ key single_shift(int fd) {
   return cursor_key(c);
 }
 
+// Whether a byte has come already: a kept one, or one queued on fd.
+bool queued(int fd) {
+  if (nkept > 0) return true;
+  struct pollfd p = {fd, POLLIN, 0};
+  while (::poll(&p, 1, 0) < 0) {
+    if (errno != EINTR) return false;  // a signal came between: ask again
+  }
+  return (p.revents & POLLIN) != 0;
+}
+
 // What follows an Escape byte: a sequence, an Alt combination, a second
-// Escape, or nothing at all.
-key after_escape(int fd) {
-  int b = next_byte(fd, kEscapeMs);
+// Escape, or nothing at all within escape_ms. A key arriving together with
+// the Escape was sent with it (Alt and that key); one that comes later on
+// its own is a key of its own, kept for the next call, unless it begins a
+// sequence, which a slow link may well deliver late.
+key after_escape(int fd, int escape_ms) {
+  bool together = queued(fd);
+  int b = next_byte(fd, escape_ms);
   if (b < 0) return of(key_kind::escape);
   if (b == '[') return control_sequence(fd);
   if (b == 'O') return single_shift(fd);
+  if (!together) {
+    keep(b);
+    return of(key_kind::escape);
+  }
   if (b == kEsc) {
     // Alt with a cursor or function key sends its sequence after an extra
     // Escape; without one it was Escape pressed twice, which is one Escape.
@@ -210,11 +228,11 @@ bool wait_or_wake(int fd, bool (*woken)()) {
 
 }  // namespace
 
-key keys_read(int fd, bool (*woken)()) {
+key keys_read(int fd, bool (*woken)(), int escape_ms) {
   if (woken && nkept == 0 && wait_or_wake(fd, woken)) return of(key_kind::woken);
   int c = next_byte(fd, -1);
   if (c < 0) return of(key_kind::none);
-  if (c == kEsc) return after_escape(fd);
+  if (c == kEsc) return after_escape(fd, escape_ms);
   key k;
   k.kind = key_kind::text;
   k.bytes[0] = static_cast<unsigned char>(c);

@@ -21,10 +21,12 @@ struct key {
   int len = 0;
 };
 
-// Follow-up waits. After an Escape byte the next byte must come within
-// kEscapeMs for a sequence to begin, so Escape alone answers promptly; once
-// a sequence has begun, each further byte is awaited for up to kSequenceMs,
-// which a slow remote link still meets.
+// Follow-up waits. After an Escape byte the next byte must come within the
+// caller's escape wait for a sequence to begin: kEscapeMs where Escape alone
+// is an answer that should come promptly (the key wait), kSequenceMs where
+// Escape does nothing and a slow link's arrow key matters more (the line
+// editor). Once a sequence has begun, each further byte is awaited for up
+// to kSequenceMs, which a slow remote link still meets.
 constexpr int kEscapeMs = 100;
 constexpr int kSequenceMs = 500;
 
@@ -38,7 +40,12 @@ constexpr int kSequenceMs = 500;
 // is kind woken at once. The check and the wait are made with SIGCONT,
 // SIGTSTP and SIGWINCH held back, so a signal that comes between them
 // still ends the wait rather than slipping by until the next key.
-key keys_read(int fd, bool (*woken)() = nullptr);
+//
+// After Escape: ESC [ and ESC O begin a sequence whenever the second byte
+// comes within escape_ms; any other byte is Alt with that key (kind other)
+// when it had come already as the Escape was read, and otherwise Escape,
+// the byte then kept as the next key.
+key keys_read(int fd, bool (*woken)() = nullptr, int escape_ms = kEscapeMs);
 
 // Takes the byte c if it is the next one and has already arrived (no
 // waiting). Result: true when it was taken.

@@ -21,7 +21,8 @@ namespace platform {
 namespace {
 
 constexpr unsigned char kCtrlA = 0x01, kCtrlD = 0x04, kCtrlE = 0x05, kBS = 0x08,
-                        kLF = 0x0A, kCR = 0x0D, kCtrlU = 0x15, kCtrlW = 0x17, kDEL = 0x7F;
+                        kLF = 0x0A, kCtrlK = 0x0B, kCtrlL = 0x0C, kCR = 0x0D, kCtrlU = 0x15,
+                        kCtrlW = 0x17, kEsc = 0x1B, kDEL = 0x7F;
 
 // The earlier lines of this run, end to end in one buffer.
 class lines {
@@ -56,10 +57,18 @@ const char* ending = "";    // its line end, if any
 std::size_t handed = 0;     // the count of both handed out so far
 lines history;
 
-// A user's own setting of one of the editing characters counts as well.
+// A user's own setting of one of the editing characters counts as well,
+// a printable one (stty erase '#') included: the kernel's line handling,
+// which this editor stands in for, honours it.
 bool is_setting(unsigned char c, int which) {
   cc_t v = terminal_line_settings().c_cc[which];
   return v != _POSIX_VDISABLE && c == v;
+}
+
+// Whether the one-byte key c edits the line rather than enters it.
+bool is_editing(unsigned char c) {
+  return is_control(c) || is_setting(c, VERASE) || is_setting(c, VKILL) ||
+         is_setting(c, VWERASE) || is_setting(c, VEOF) || is_setting(c, VLNEXT);
 }
 
 // Writes the n bytes at s to the echo descriptor.
@@ -107,8 +116,9 @@ int take_line() {
   terminal_take_redraw();
   std::size_t recall = history.count();
   buffer<char> draft;
+  bool literal = false;  // the next key is text, whatever it is (after lnext)
   for (;;) {
-    key k = keys_read(terminal_fd(), terminal_take_redraw);
+    key k = keys_read(terminal_fd(), terminal_take_redraw, kSequenceMs);
     // A resize seen only now (its signal ignored, say) is drawn for as well.
     geometry now = screen_geometry();
     bool resized = now.width != e.g.width;
@@ -125,6 +135,13 @@ int take_line() {
         e.redraw_here(resized, now);
         flush(e);
       }
+    }
+    if (literal && k.kind != key_kind::woken && k.kind != key_kind::none) {
+      literal = false;
+      if (k.kind == key_kind::text) e.insert(k.bytes, k.len);
+      else if (k.kind == key_kind::escape) e.insert(&kEsc, 1);
+      flush(e);
+      continue;
     }
     switch (k.kind) {
       case key_kind::none:
@@ -158,8 +175,10 @@ int take_line() {
         break;
       case key_kind::text: {
         unsigned char c = k.bytes[0];
-        if (k.len > 1 || !is_control(c)) {
+        if (k.len > 1 || !is_editing(c)) {
           e.insert(k.bytes, k.len);
+        } else if (is_setting(c, VLNEXT)) {
+          literal = true;
         } else if (c == kCR || c == kLF) {
           // A terminal (or a paste) that sends CR LF for Enter: one Enter.
           if (c == kCR) keys_take_if_next(terminal_fd(), kLF);
@@ -180,6 +199,12 @@ int take_line() {
           e.erase(0, e.cur);
         } else if (c == kCtrlW || is_setting(c, VWERASE)) {
           e.word_erase();
+        } else if (c == kCtrlK) {
+          e.erase(e.cur, e.text.size());
+        } else if (c == kCtrlL) {
+          // The prompt and the line again from the start of this row; what
+          // stands above stays.
+          e.redraw_here(false, e.g);
         } else if (c == kCtrlD || is_setting(c, VEOF)) {
           column_moved(e.place);
           if (e.text.empty()) return 0;
