@@ -102,12 +102,14 @@ geometry screen_geometry() {
   g.late_wrap = caps.late_wrap;
   const struct termios& t = terminal_line_settings();
   g.lf_returns = (t.c_oflag & OPOST) && (t.c_oflag & ONLCR);
+  int cols = terminal_columns();
+  cols = cols > 0 ? cols : caps.cols > 0 ? caps.cols : 80;
   if (!caps.moves()) {
     g.width = INT_MAX / 2;
+    g.row = cols;
     return g;
   }
-  int cols = terminal_columns();
-  g.width = cols > 0 ? cols : caps.cols > 0 ? caps.cols : 80;
+  g.width = cols;
   return g;
 }
 

@@ -170,10 +170,10 @@ class Editing(TerminalCase):
                      "the limit would starve the runtime, not the line editor")
     def test_keys_that_find_no_room_are_dropped_and_the_line_is_kept(self):
         # Its count, then far more blanks than a megabyte leaves room for
-        # (the line, its picture, and both again as they were before each
-        # key), then the numbers, which are dropped with the blanks past
+        # (the line and its picture), then the numbers, which are dropped with the blanks past
         # the room.
-        line = b"2" + b" " * 40000 + b"10 20"
+        blanks = 120000
+        line = b"2" + b" " * blanks + b"10 20"
         t = self.start(limits=[(resource.RLIMIT_DATA, 1 << 20)])
         t.expect(b"Enter max:")
         t.type(line + b"\r")
@@ -186,7 +186,7 @@ class Editing(TerminalCase):
         self.assertEqual(t.wait(), ord("m"))
         kept = t.screen.index(b"\r\n") - len(CLEAR + b"Enter max:2")
         self.assertGreater(kept, 0)
-        self.assertLess(kept, 40000)
+        self.assertLess(kept, blanks)
         self.assertEqual(t.screen, CLEAR + b"Enter max:2" + b" " * kept + b"\r\n" +
                          b"Enter a number :4\r\nEnter a number :4\r\nAverage=4")
         self.assertTrue(t.settings_restored())

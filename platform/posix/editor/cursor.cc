@@ -2,6 +2,8 @@
 // The cursor model: cells, tabs and the right edge.
 #include "platform/posix/editor/cursor.h"
 
+#include "platform/posix/editor/width.h"
+
 namespace platform {
 
 spot cell_place(spot s) {
@@ -24,6 +26,14 @@ spot after_cell(spot s, const geometry& g) {
   return s;
 }
 
+spot after_cells(spot s, int n, const geometry& g) {
+  if (n <= 0) return s;
+  if (n == 1) return after_cell(s, g);
+  s = cell_place(s);
+  if (g.wraps && s.col == g.width - 1 && g.width > 1) s = spot{s.row + 1, 0, false};
+  return after_cell(after_cell(s, g), g);
+}
+
 spot after_tab(spot s, const geometry& g) {
   if (s.pending) return s;
   int stop = (s.col / 8 + 1) * 8;
@@ -43,8 +53,8 @@ spot column_after(spot at, const char* s, std::size_t n, const geometry& g) {
     } else if (c == '\b') {
       if (at.pending) at.pending = false;
       else if (at.col > 0) --at.col;
-    } else if (!is_control(c) && !is_continuation(c)) {
-      at = after_cell(at, g);
+    } else if (!is_control(c)) {
+      at = after_cells(at, cells_at(s + i, n - i), g);
     }
   }
   return at;

@@ -13,6 +13,10 @@ struct geometry {
   bool wraps = true;         // am: a character in the last column moves on to the next row
   bool late_wrap = true;     // xenl: ... only when the next character comes
   bool lf_returns = false;   // LF also goes back to column 0 (output turns it into CR LF)
+  // A terminal that cannot move the cursor up or to a column: its real
+  // width, the line editor keeping the line to one row (width is then
+  // unbounded, so that columns are simply counted); 0 for any other.
+  int row = 0;
 };
 
 // A cursor place relative to where counting began: a row offset, a column,
@@ -27,6 +31,11 @@ struct spot {
 
 // The cursor after one character cell is written at s.
 spot after_cell(spot s, const geometry& g);
+
+// The cursor after a character of n cells (0, 1 or 2) is written at s. A
+// wide character that finds one column left on a wrapping terminal goes to
+// the next row whole, the last column left blank.
+spot after_cells(spot s, int n, const geometry& g);
 
 // The cursor after a tab written at s: the next stop (every 8 columns), or
 // the last column when no stop is left on the row; a tab never wraps. With
@@ -45,7 +54,7 @@ constexpr bool is_control(unsigned char c) { return (c < 0x20 && c != '\t') || c
 constexpr bool is_continuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
 
 // Where the bytes s[0..n) leave a cursor that stood at `at`, as a terminal
-// shows them: a character takes a cell (a UTF-8 continuation byte none), a
+// shows them: a character takes its cells (width.h), a
 // tab goes to the next stop, CR to column 0, LF to the next row (and column
 // 0 with g.lf_returns), BS one column back.
 spot column_after(spot at, const char* s, std::size_t n, const geometry& g);

@@ -104,6 +104,8 @@ int take_line() {
   line_start from = column_now();
   e.start = from.at;
   if (e.start.col >= e.g.width) e.start = spot{0, e.g.width - 1, e.g.late_wrap};
+  // Kept to one row: the prompt has wrapped as the terminal wraps.
+  if (e.g.row) e.start = spot{0, e.start.col % e.g.row, false};
   e.prompt = from.prompt;
   e.prompt_len = from.prompt_len;
   if (!e.lay_out()) {
@@ -121,7 +123,7 @@ int take_line() {
     key k = keys_read(terminal_fd(), terminal_take_redraw, kSequenceMs);
     // A resize seen only now (its signal ignored, say) is drawn for as well.
     geometry now = screen_geometry();
-    bool resized = now.width != e.g.width;
+    bool resized = now.width != e.g.width || now.row != e.g.row;
     if (k.kind == key_kind::woken || resized) {
       // Continued in the background (kill -CONT while the shell has the
       // terminal), the program waits to be brought forward, as a read
@@ -182,8 +184,7 @@ int take_line() {
         } else if (c == kCR || c == kLF) {
           // A terminal (or a paste) that sends CR LF for Enter: one Enter.
           if (c == kCR) keys_take_if_next(terminal_fd(), kLF);
-          e.end();
-          e.emit(line_end(e.g));
+          e.finish(line_end(e.g));
           flush(e);
           column_line_ended();
           if (!e.text.empty()) history.keep(e.text);

@@ -2,16 +2,19 @@
 // The line being edited and the bytes that keep its picture in step.
 #include "platform/posix/editor/line_view.h"
 
+#include "platform/posix/editor/width.h"
+
 namespace platform {
 namespace {
 
-// The cursor after byte c is drawn at s: a tab to its stop, a control
-// byte over two cells (^Z), a UTF-8 continuation byte nowhere.
-spot step(spot s, unsigned char c, const geometry& g) {
+// The cursor after byte i of t is drawn at s: a tab to its stop, a control
+// byte over two cells (^Z), a character over its cells, a UTF-8
+// continuation byte nowhere.
+spot step(spot s, const buffer<char>& t, std::size_t i, const geometry& g) {
+  unsigned char c = static_cast<unsigned char>(t[i]);
   if (c == '\t') return after_tab(s, g);
   if (is_control(c)) return after_cell(after_cell(s, g), g);
-  if (is_continuation(c)) return s;
-  return after_cell(s, g);
+  return after_cells(s, cells_at(t.data() + i, t.size() - i), g);
 }
 
 // Adds the sequence for n rows up to v's out. The numbered one first: it
@@ -23,6 +26,9 @@ void up(line_view& v, const line_caps& c, int n) {
   if (*c.up_n) return v.emit(c.param(c.up_n, n));
   for (; n > 0; --n) v.emit(c.up);
 }
+
+// The fewest cells a row kept to itself must have left for the line.
+constexpr int kLeastRoom = 2;
 
 }  // namespace
 
@@ -46,14 +52,29 @@ void line_view::add_spaces(std::size_t n) {
 }
 
 bool line_view::lay_out() {
+  if (g.row && g.row - 1 - start.col < kLeastRoom) {
+    // The prompt leaves too little of its row: the line takes the next.
+    emit(g.lf_returns ? "\n" : "\r\n");
+    start = spot{};
+    prompt = nullptr;
+  }
+  row_off = start.col;
+  row_unknown = false;
+  row_pic.clear();
+  row_cell.clear();
+  unsure = false;
+  return row_cell.push_back(0) && lay_out_from(0);
+}
+
+bool line_view::lay_out_from(std::size_t from) {
   if (!at.resize(text.size() + 1)) return false;
   at[0] = start;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    at[i + 1] = step(at[i], static_cast<unsigned char>(text[i]), g);
+  for (std::size_t i = from; i < text.size(); ++i) at[i + 1] = step(at[i], text, i, g);
   return true;
 }
 
 void line_view::draw(std::size_t from, std::size_t to) {
+  if (from < to && text[from] == '\t') settle();  // a tab at a wrap is read two ways
   for (std::size_t i = from; i < to; ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '\t') {
@@ -69,12 +90,36 @@ void line_view::draw(std::size_t from, std::size_t to) {
   // Nothing written leaves the cursor where it stood, which may be the
   // start of the next row rather than a pending wrap: the same for what
   // comes next, but not for where the cursor is.
-  if (from < to) place = at[to];
+  if (from < to) {
+    place = at[to];
+    std::size_t last = to - 1;
+    while (last > from && is_continuation(static_cast<unsigned char>(text[last]))) --last;
+    unsure = g.wraps && !g.late_wrap && place.col == 0 && at[last].row < place.row;
+  }
+}
+
+void line_view::settle() {
+  if (!unsure) return;
+  unsure = false;
+  // Written at the start of the row, a character brings both kinds of
+  // terminal there; CR then goes back to that start.
+  spot here = place;
+  std::size_t i = shown, j = next(shown);
+  if (j > i && text[i] != '\t' && at[j].row == here.row) {
+    draw(i, j);
+    unsure = false;
+    shown = i;
+  } else {
+    add(' ');
+  }
+  emit("\r");
+  place = here;
 }
 
 void line_view::go(spot q) {
   const line_caps& c = *caps;
   if (place == q) return;
+  settle();
   if (!place.pending && place.row == q.row && q.col < place.col) {
     for (int n = place.col - q.col; n > 0; --n) emit(*c.left ? c.left : "\b");
   } else {
@@ -97,9 +142,14 @@ void line_view::go(spot q) {
 }
 
 void line_view::move_to(std::size_t i) {
+  if (g.row) return show_row();
+  move_in(i, text.size());
+}
+
+void line_view::move_in(std::size_t i, std::size_t n) {
   if (i == shown && place == at[i]) return;
   spot q = at[i];
-  if (q.pending && i < text.size()) q = cell_place(q);  // on the next character
+  if (q.pending && i < n) q = cell_place(q);  // on the next character
   if (q.pending) {
     // The end of a line that fills its last row: reached only by writing
     // the character that fills it again.
@@ -119,6 +169,7 @@ void line_view::move_to(std::size_t i) {
 }
 
 void line_view::blank_to(spot until) {
+  settle();
   spot from = place, s = place;
   std::size_t n = 0;
   while ((s.row < until.row ||
@@ -133,21 +184,12 @@ void line_view::blank_to(spot until) {
 }
 
 void line_view::redraw(std::size_t from) {
-  spot old_end = old[was.size()];
-  if (shown > from) {
-    // The cursor stood past the change: reach `from` in the old picture,
-    // which is the same as the new one up to there.
-    text.swap(was);
-    at.swap(old);
-    move_to(from);
-    text.swap(was);
-    at.swap(old);
-  } else {
-    move_to(from);
-  }
+  if (g.row) return show_row();
+  // Up to `from` the old picture and the new one are the same.
+  move_in(from, shown > from ? old_size : text.size());
   spot p = at[from];
   spot new_end = at[text.size()];
-  bool had_tail = from < was.size();
+  bool had_tail = from < old_size;
   bool tab = false;
   for (std::size_t i = from; i < text.size() && !tab; ++i) tab = text[i] == '\t';
   const line_caps& c = *caps;
@@ -158,18 +200,21 @@ void line_view::redraw(std::size_t from) {
     bool shorter = old_end.col > new_end.col || old_end.pending;
     if (tab) {
       // A tab passes over cells without blanking them: blank them first.
+      settle();
       if (*c.clear_eol) emit(c.clear_eol);
       else blank_to(old_end);
       draw(from, text.size());
     } else {
       draw(from, text.size());
       if (shorter) {
+        settle();
         if (*c.clear_eol) emit(c.clear_eol);
         else blank_to(old_end);
       }
     }
   } else {
     if (p.pending) go(cell_place(p));
+    settle();
     if (*c.clear_eos) emit(c.clear_eos);
     else blank_to(old_end);
     draw(from, text.size());
@@ -181,29 +226,65 @@ void line_view::redraw_here(bool resized, const geometry& width_now) {
   const line_caps& c = *caps;
   g = width_now;
   start = spot{};
+  if (g.row) return redraw_row();
   if (prompt) start = column_after(start, prompt, prompt_len, g);
-  lay_out();  // the text as laid out before: no more room is needed
+  lay_out_from(0);  // the text as laid out before: no more room is needed
   spot now = at[cur];
   if (now.pending && cur < text.size()) now = cell_place(now);
   up(*this, c, resized && prompt ? now.row : 0);
   emit("\r");
-  emit(*c.clear_eos ? c.clear_eos : c.clear_eol);
+  unsure = false;
+  // Cleared a row at a time from here: a clear to the end of the screen
+  // from its home (where a line on the top row starts) is taken by some
+  // terminals (tmux) for a clear of the whole screen, whose rows they copy
+  // into their history first, to come back on the next widening.
+  emit(c.clear_eol);
   if (prompt) add(prompt, prompt_len);
   place = start;
   shown = 0;
   draw(0, text.size());
+  // What stood below the line, from its end (a pending wrap excepted, where
+  // a clear would take the last character with it).
+  if (*c.clear_eos && !place.pending && !(place == spot{})) {
+    settle();
+    emit(c.clear_eos);
+  }
   move_to(cur);
 }
 
-std::size_t line_view::prev(std::size_t i) const {
-  while (i > 0 && is_continuation(static_cast<unsigned char>(text[--i]))) {
+void line_view::finish(const char* end_seq) {
+  end();
+  spot e = at[text.size()];
+  bool on_next_row = e.pending ? place == cell_place(e) : e.col == 0 && e.row > at[0].row;
+  if (on_next_row) {
+    settle();
+    emit("\r");
+  } else {
+    emit(end_seq);
   }
-  return i;
+}
+
+std::size_t line_view::prev(std::size_t i) const {
+  // Back over one character, and over combining marks to their base.
+  for (;;) {
+    while (i > 0 && is_continuation(static_cast<unsigned char>(text[--i]))) {
+    }
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (i == 0 || c < 0x80 || cells_at(text.data() + i, text.size() - i) != 0) return i;
+  }
 }
 
 std::size_t line_view::next(std::size_t i) const {
-  if (i < text.size()) ++i;
-  while (i < text.size() && is_continuation(static_cast<unsigned char>(text[i]))) ++i;
+  auto one = [this](std::size_t k) {
+    if (k < text.size()) ++k;
+    while (k < text.size() && is_continuation(static_cast<unsigned char>(text[k]))) ++k;
+    return k;
+  };
+  i = one(i);
+  // Combining marks go with the character before them.
+  while (i < text.size() && static_cast<unsigned char>(text[i]) >= 0xC0 &&
+         cells_at(text.data() + i, text.size() - i) == 0)
+    i = one(i);
   return i;
 }
 
@@ -212,10 +293,13 @@ bool line_view::change(std::size_t from, std::size_t to, const char* with, std::
   // A change that cannot be stored is dropped whole: the line and its
   // picture stay as the user sees them, rather than a half-made change
   // that the screen no longer matches.
-  if (!was.assign(text) || !old.assign(at)) return false;
+  was.clear();
+  if (!was.append(text.data() + from, to - from)) return false;
+  old_end = at[text.size()];
+  old_size = text.size();
   if (!text.replace(from, to - from, with, n)) return false;
-  if (!lay_out()) {
-    text.swap(was);
+  if (!lay_out_from(from)) {
+    text.replace(from, n, was.data(), was.size());  // no larger than it was
     return false;
   }
   cur = new_cur;

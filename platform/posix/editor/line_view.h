@@ -4,13 +4,26 @@
 //
 // The picture is laid out from the cursor place where the line began, with
 // the terminal's width and wrapping rule (cursor.h): a control
-// byte shows as two cells (^Z), a UTF-8 continuation byte as none, a tab
-// reaches the next stop, any other byte takes one cell. Within one row the
+// byte shows as two cells (^Z), a character as many as it takes (width.h:
+// two for a wide one, none for a combining mark), a tab reaches the next
+// stop. Within one row the
 // cursor moves one column left at a time, or over the text again to the
 // right; across rows it goes up or down and then to its
 // column, never starting from a pending wrap, where terminals disagree
-// about what a move does. The terminal's capabilities and geometry are
-// given, never looked up, so the picture can be checked without one.
+// about what a move does. A terminal said to wrap at once may in truth wait
+// for the next character as most do: before any move or clear from the
+// start of a row reached by wrapping, the character there is written again
+// (a space past the end), which leaves either kind of terminal at the same
+// place.
+//
+// A terminal that cannot move the cursor up or to a column (geometry.row
+// set) gets the line within the one row it starts on: the part around the
+// cursor shows, scrolled sideways as the cursor nears an edge, and the row's
+// last column is never written, so no terminal wraps.
+//
+// The terminal's capabilities and geometry are given, never looked up, so
+// the picture can be checked without one. Each step's cost is in the text
+// after the change, not in the whole line, so a long paste takes linear time.
 #pragma once
 
 #include <cstddef>
@@ -36,7 +49,9 @@ struct line_view {
   std::size_t prompt_len = 0;
 
   // Lays the (empty) text out from start; run once before the first step.
-  // Result: false when there is no room for the picture.
+  // Result: false when there is no room for the picture. A row too short to
+  // edit in, on a terminal that keeps the line on one row, is left for the
+  // next one first.
   bool lay_out();
 
   // The editing steps. Each changes the text or the cursor and adds to out
@@ -60,6 +75,11 @@ struct line_view {
   // out again for the new width, as tmux and most emulators do.
   void redraw_here(bool resized, const geometry& width_now);
 
+  // Enter: the cursor to the start of the row after the line, by `end`
+  // (CR LF, or LF where the terminal adds the CR); only to the row start
+  // when the cursor already stands at the start of the row after the line.
+  void finish(const char* end);
+
   // Where the terminal's cursor stands, as drawn.
   spot place;
 
@@ -75,10 +95,9 @@ struct line_view {
  private:
   buffer<spot> at;        // at[i]: the cursor before byte i, for the text drawn
   std::size_t shown = 0;  // the index the terminal's cursor stands at
-  // The text and picture before a change, kept here so that their room is
-  // reused from key to key.
+  // The bytes a change took out, to put them back should the new picture
+  // find no room; kept here so that their room is reused from key to key.
   buffer<char> was;
-  buffer<spot> old;
   // Writes text[from, to) from the cursor, which stands at at[from].
   void draw(std::size_t from, std::size_t to);
   // Moves the cursor to q, a place on rows already drawn and no pending wrap.
@@ -90,13 +109,42 @@ struct line_view {
   void blank_to(spot until);
   // Adds n spaces to out.
   void add_spaces(std::size_t n);
+  // The cursor stands where a terminal said to wrap at once has just
+  // wrapped; it may be waiting in the last column instead.
+  bool unsure = false;
+  // Writes the character at the cursor (a space past the end) and comes
+  // back to the row's start, when unsure: the place is then certain.
+  void settle();
+  // Where the old picture ended and how long the text then was.
+  spot old_end;
+  std::size_t old_size = 0;
+  // Moves the cursor before byte i of a picture whose text had n bytes.
+  void move_in(std::size_t i, std::size_t n);
+  // Lays the text out again from byte from on; the places before it stand.
+  bool lay_out_from(std::size_t from);
+
+  // On a terminal kept to one row (line_view_row.cc): the virtual column
+  // shown at start.col, and the cells shown, each as its bytes: cell k is
+  // row_pic[row_cell[k], row_cell[k + 1]), empty for the second half of a
+  // wide character.
+  int row_off = 0;
+  bool row_unknown = false;  // what the row shows is not known: write it all
+  buffer<char> row_pic, new_pic;
+  buffer<int> row_cell, new_cell;
+  // Brings the row in line with the text and the cursor.
+  void show_row();
+  // Renders the window into new_pic and new_cell.
+  void render_row(int avail);
+  // The prompt and the line drawn afresh on the cursor's row.
+  void redraw_row();
   // Replaces text[from, to) by the n bytes at with, the cursor then at
   // new_cur. Result: false, and nothing changed, when there is no room.
   bool change(std::size_t from, std::size_t to, const char* with, std::size_t n,
               std::size_t new_cur);
-  // The screen shows `was` (laid out as `old`, with the cursor at index
-  // `shown`); the text, laid out already, now differs from it from byte
-  // `from` on. Brings the screen in line and puts the cursor at cur.
+  // The screen shows the text as it was (ending at old_end, old_size bytes,
+  // the cursor at index `shown`); the text, laid out already, now differs
+  // from it from byte `from` on, the part before being the same. Brings the
+  // screen in line and puts the cursor at cur.
   void redraw(std::size_t from);
 };
 
