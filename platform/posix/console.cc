@@ -45,7 +45,23 @@ void console_clear() {
 
 console_key console_read_key() {
   if (!terminal_key_mode_begin()) return {};
-  key k = keys_read(terminal_fd());
+  geometry g = screen_geometry();
+  int width = g.row ? g.row : g.width;
+  key k;
+  for (;;) {
+    k = keys_read(terminal_fd(), terminal_take_redraw);
+    if (k.kind != key_kind::woken) break;
+    // Continued in the background, it waits to be brought forward; there,
+    // what it showed last (the result, say) is shown again below the
+    // shell's own lines.
+    if (!terminal_in_foreground(terminal_fd())) {
+      terminal_wait_for_foreground();
+      continue;
+    }
+    line_editor_draw_row_again(width);
+    g = screen_geometry();
+    width = g.row ? g.row : g.width;
+  }
   terminal_key_mode_end();
   switch (k.kind) {
     case key_kind::text: return {console_key::character, k.bytes[0]};

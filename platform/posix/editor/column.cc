@@ -41,7 +41,12 @@ void column_start(int fd, geometry (*now)()) {
 void column_wrote(int fd, const void* buf, std::size_t n) {
   if (n == 0 || !same_device(fd)) return;
   const char* s = static_cast<const char*>(buf);
-  cursor = column_after(cursor, s, n, geometry_now());
+  // Counted as a terminal that waits for the next character before it
+  // wraps: one said to wrap at once may in truth wait, and the line editor
+  // then knows that the prompt filled its row.
+  geometry g = geometry_now();
+  g.late_wrap = true;
+  cursor = column_after(cursor, s, n, g);
   cursor.row = 0;
   // The prompt is what follows the last line start.
   std::size_t from = n;

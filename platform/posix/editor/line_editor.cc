@@ -239,6 +239,20 @@ long line_editor_read(void* buf, std::size_t n) {
   return static_cast<long>(len);
 }
 
+void line_editor_draw_row_again(int width_was) {
+  line_start from = column_now();
+  if (!from.prompt) return;  // nothing known stands there: nothing drawn
+  line_view e;
+  e.sink = put;
+  e.caps = &screen_line_caps();
+  e.g = screen_geometry();
+  e.prompt = from.prompt;
+  e.prompt_len = from.prompt_len;
+  geometry now = e.g;
+  e.redraw_here((now.row ? now.row : now.width) != width_was, now);
+  flush(e);
+}
+
 void line_editor_reset() {
   ready.clear();
   ending = "";

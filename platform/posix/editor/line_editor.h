@@ -30,6 +30,13 @@ namespace platform {
 // Result: the count delivered; 0 at the end of input.
 long line_editor_read(void* buf, std::size_t n);
 
+// Draws again what the program last wrote on the cursor's row of the
+// terminal, as a half-typed line is drawn again: after a continue or a
+// resize while no line is being read (the key wait). width_was is the
+// terminal's width (geometry.width, or .row when kept to one row) when
+// that text was written. Nothing is drawn when that text is not known.
+void line_editor_draw_row_again(int width_was);
+
 // Forgets the line being handed out and the earlier lines (for tests).
 void line_editor_reset();
 
