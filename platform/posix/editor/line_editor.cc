@@ -87,6 +87,28 @@ void flush(line_view& e) {
   e.out.clear();
 }
 
+// The line being edited while a line is taken in. Its echo is written once
+// per burst of keys: before every wait, and before the line is handed out.
+line_view* drawing = nullptr;
+
+void before_wait() {
+  if (drawing) flush(*drawing);
+  terminal_wait_begins();
+}
+
+// For the time a line is taken in: the echo goes out and the held signals
+// are let in on every way out of it.
+struct taking {
+  explicit taking(line_view& e) { drawing = &e; }
+  ~taking() {
+    flush(*drawing);
+    drawing = nullptr;
+    keys_let_signals_in();
+  }
+  taking(const taking&) = delete;
+  taking& operator=(const taking&) = delete;
+};
+
 // Hands e's line out as it stands, followed by end.
 void deliver(line_view& e, const char* end) {
   ready.swap(e.text);
@@ -119,12 +141,18 @@ int take_line() {
   std::size_t recall = history.count();
   buffer<char> draft;
   bool literal = false;  // the next key is text, whatever it is (after lnext)
+  taking in(e);
   for (;;) {
-    key k = keys_read(terminal_fd(), terminal_take_redraw, kSequenceMs);
+    key k = keys_read(terminal_fd(), terminal_take_redraw, before_wait, kSequenceMs);
     // A resize seen only now (its signal ignored, say) is drawn for as well.
     geometry now = screen_geometry();
     bool resized = now.width != e.g.width || now.row != e.g.row;
     if (k.kind == key_kind::woken || resized) {
+      // Echo not yet written when a stop came in the middle of a burst is
+      // dropped: the line is drawn afresh from the row the cursor is on.
+      // After a resize it is written first, since the line is then drawn
+      // from where the echo leaves the cursor.
+      if (!resized) e.out.clear();
       // Continued in the background (kill -CONT while the shell has the
       // terminal), the program waits to be brought forward, as a read
       // would make it; the continue that fg sends then marks the line again.
@@ -134,15 +162,14 @@ int take_line() {
           continue;
         }
       } else {
-        e.redraw_here(resized, now);
         flush(e);
+        e.redraw_here(resized, now);
       }
     }
     if (literal && k.kind != key_kind::woken && k.kind != key_kind::none) {
       literal = false;
       if (k.kind == key_kind::text) e.insert(k.bytes, k.len);
       else if (k.kind == key_kind::escape) e.insert(&kEsc, 1);
-      flush(e);
       continue;
     }
     switch (k.kind) {
@@ -185,7 +212,6 @@ int take_line() {
           // A terminal (or a paste) that sends CR LF for Enter: one Enter.
           if (c == kCR) keys_take_if_next(terminal_fd(), kLF);
           e.finish(line_end(e.g));
-          flush(e);
           column_line_ended();
           if (!e.text.empty()) history.keep(e.text);
           deliver(e, "\r\n");
@@ -217,7 +243,6 @@ int take_line() {
         break;
       }
     }
-    flush(e);
   }
 }
 
