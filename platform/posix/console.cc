@@ -58,8 +58,9 @@ console_key console_read_key() {
       terminal_wait_for_foreground();
       continue;
     }
-    line_editor_draw_row_again(width);
     g = screen_geometry();
+    bool continued = terminal_take_continued();
+    if (continued || (g.row ? g.row : g.width) != width) line_editor_draw_row_again(width);
     width = g.row ? g.row : g.width;
   }
   terminal_key_mode_end();

@@ -103,6 +103,7 @@ geometry screen_geometry() {
   const struct termios& t = terminal_line_settings();
   g.lf_returns = (t.c_oflag & OPOST) && (t.c_oflag & ONLCR);
   int cols = terminal_columns();
+  g.height = terminal_rows();
   cols = cols > 0 ? cols : caps.cols > 0 ? caps.cols : 80;
   if (!caps.moves()) {
     g.width = INT_MAX / 2;

@@ -24,12 +24,14 @@ volatile sig_atomic_t current = kNone;
 volatile sig_atomic_t changed = 0;
 // Set by a continue or a resize, taken by the line editor's own loop.
 volatile sig_atomic_t redraw = 0;
+volatile sig_atomic_t continued = 0;  // ... by a continue among them
 
 // The window's width as last asked, and whether it is to be asked again:
 // after a resize, and after every continue (a resize while stopped or in
 // the background is never signalled).
 volatile sig_atomic_t size_unknown = 1;
 int columns = 0;
+int rows = 0;
 // False when no resize is ever signalled: the terminal is not the
 // controlling one (average < /dev/pts/N), or SIGWINCH was ignored at start.
 bool sizes_signalled = false;
@@ -122,9 +124,16 @@ int terminal_columns() {
     // Cleared first: a resize signalled during the question asks again.
     size_unknown = 0;
     struct winsize ws = {};
-    columns = tty_fd >= 0 && ::ioctl(tty_fd, TIOCGWINSZ, &ws) == 0 ? ws.ws_col : 0;
+    bool got = tty_fd >= 0 && ::ioctl(tty_fd, TIOCGWINSZ, &ws) == 0;
+    columns = got ? ws.ws_col : 0;
+    rows = got ? ws.ws_row : 0;
   }
   return columns;
+}
+
+int terminal_rows() {
+  terminal_columns();
+  return rows;
 }
 
 void terminal_wait_begins() {
@@ -144,6 +153,7 @@ void terminal_resume() {
   const struct termios* t = settings_of(current);
   if (t && terminal_in_foreground(tty_fd)) set_blocking_ttou(t);
   size_unknown = 1;
+  continued = 1;
   redraw = 1;
 }
 
@@ -155,6 +165,12 @@ void terminal_redraw_due() {
 bool terminal_take_redraw() {
   if (!redraw) return false;
   redraw = 0;
+  return true;
+}
+
+bool terminal_take_continued() {
+  if (!continued) return false;
+  continued = 0;
   return true;
 }
 

@@ -39,6 +39,9 @@ int terminal_echo_fd();
 // resize is ever signalled.
 int terminal_columns();
 
+// The terminal's height in rows, asked with the width; 0 when it does not say.
+int terminal_rows();
+
 // The line editor is about to wait for keys. On a terminal whose resizes
 // are not signalled (not the controlling one, or SIGWINCH ignored), the
 // width is asked again after the wait: once per burst of keys.
@@ -66,6 +69,11 @@ void terminal_redraw_due();
 // True once after each such mark (the mark is taken). Called from the line
 // editor's loop, never from a handler: the drawing is no work for one.
 bool terminal_take_redraw();
+
+// True once after a continue (the mark is taken): the screen may have
+// changed under the line, where a resize that kept the width changed
+// nothing of it.
+bool terminal_take_continued();
 
 // Stops the process as the terminal stops a background reader (SIGTTIN),
 // until it is brought to the foreground; returns at once when the stop does

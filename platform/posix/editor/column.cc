@@ -3,14 +3,30 @@
 #include "platform/posix/editor/column.h"
 
 #include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
 
 bool tracking = false;
 dev_t device = 0;
+// /dev/tty, which names the controlling terminal whatever that is (the
+// screen clear goes there), and whether that terminal is the one tracked.
+dev_t any_tty = 0;
+bool controlling = false;
 geometry (*geometry_now)() = nullptr;
 spot cursor;  // row is meaningless here: only the column is kept
+// The cursor's row on the screen, counted from the last clear; -1 when no
+// clear has been seen.
+int screen_row = -1;
+
+// Moves the screen row on by n rows; at the bottom row the screen scrolls.
+void rows_down(int n, const geometry& g) {
+  if (screen_row < 0) return;
+  screen_row += n;
+  if (g.height > 0 && screen_row > g.height - 1) screen_row = g.height - 1;
+}
 
 // The bytes written since the last line start, while they fit and are
 // plain text.
@@ -32,7 +48,8 @@ bool same_device(int fd) {
   for (int i = 0; i < nseen; ++i)
     if (seen[i].fd == fd) return seen[i].same;
   struct stat st;
-  bool same = ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == device;
+  bool same = ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) &&
+              (st.st_rdev == device || (controlling && st.st_rdev == any_tty));
   if (nseen < static_cast<int>(sizeof seen / sizeof seen[0])) seen[nseen++] = seen_fd{fd, same};
   return same;
 }
@@ -48,6 +65,9 @@ void column_start(int fd, geometry (*now)()) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return;
   device = st.st_rdev;
+  struct stat tty;
+  controlling = ::stat("/dev/tty", &tty) == 0 && ::tcgetsid(fd) == ::getsid(0);
+  any_tty = controlling ? tty.st_rdev : 0;
   nseen = 0;
   geometry_now = now;
   tracking = true;
@@ -62,6 +82,7 @@ void column_wrote(int fd, const void* buf, std::size_t n) {
   geometry g = geometry_now();
   g.late_wrap = true;
   cursor = column_after(cursor, s, n, g);
+  rows_down(cursor.row, g);
   cursor.row = 0;
   // The prompt is what follows the last line start.
   std::size_t from = n;
@@ -77,20 +98,23 @@ void column_wrote(int fd, const void* buf, std::size_t n) {
 void column_cleared(int fd) {
   if (!same_device(fd)) return;
   cursor = spot{};
+  screen_row = 0;
   at_line_start();
 }
 
 line_start column_now() {
-  return line_start{cursor, prompt_known ? prompt : nullptr, prompt_len};
+  return line_start{cursor, prompt_known ? prompt : nullptr, prompt_len, screen_row};
 }
 
-void column_line_ended() {
+void column_line_ended(int row) {
   cursor = spot{};
+  screen_row = row;
   at_line_start();
 }
 
-void column_moved(spot at) {
+void column_moved(spot at, int row) {
   cursor = spot{0, at.col, at.pending};
+  screen_row = row;
   prompt_known = false;
 }
 

@@ -40,13 +40,16 @@ struct line_start {
   spot at;
   const char* prompt;
   std::size_t prompt_len;
+  int screen_row;  // the cursor's row on the screen since its last clear; -1 unknown
 };
 line_start column_now();
 
-// The line editor's echo left the cursor at the start of a fresh row.
-void column_line_ended();
+// The line editor's echo left the cursor at the start of a fresh row, on
+// screen row `row` (-1 when not known).
+void column_line_ended(int row);
 
-// The line editor's echo left the cursor at `at` with unknown text before it.
-void column_moved(spot at);
+// The line editor's echo left the cursor at `at` with unknown text before
+// it, on screen row `row` (-1 when not known).
+void column_moved(spot at, int row);
 
 }  // namespace platform

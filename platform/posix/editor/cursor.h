@@ -17,6 +17,7 @@ struct geometry {
   // width, the line editor keeping the line to one row (width is then
   // unbounded, so that columns are simply counted); 0 for any other.
   int row = 0;
+  int height = 0;            // the screen's rows, 0 when not known
 };
 
 // A cursor place relative to where counting began: a row offset, a column,

@@ -130,6 +130,8 @@ int take_line() {
   if (e.g.row) e.start = spot{0, e.start.col % e.g.row, false};
   e.prompt = from.prompt;
   e.prompt_len = from.prompt_len;
+  e.rows_known = from.screen_row >= 0;
+  e.above = from.screen_row;
   if (!e.lay_out()) {
     errno = ENOMEM;
     return -1;
@@ -138,6 +140,7 @@ int take_line() {
   // A continue before the line began (a run started in the background and
   // brought forward) has nothing of this line to draw again.
   terminal_take_redraw();
+  terminal_take_continued();
   std::size_t recall = history.count();
   buffer<char> draft;
   bool literal = false;  // the next key is text, whatever it is (after lnext)
@@ -147,6 +150,10 @@ int take_line() {
     // A resize seen only now (its signal ignored, say) is drawn for as well.
     geometry now = screen_geometry();
     bool resized = now.width != e.g.width || now.row != e.g.row;
+    // A resize that kept the width (the height changed) leaves the line as
+    // it stands.
+    bool continued = terminal_take_continued();
+    if (k.kind == key_kind::woken && !continued && !resized) continue;
     if (k.kind == key_kind::woken || resized) {
       // Echo not yet written when a stop came in the middle of a burst is
       // dropped: the line is drawn afresh from the row the cursor is on.
@@ -174,7 +181,7 @@ int take_line() {
     }
     switch (k.kind) {
       case key_kind::none:
-        column_moved(e.place);
+        column_moved(e.place, e.screen_row());
         if (e.text.empty()) return 0;
         deliver(e, "");
         return 1;
@@ -212,7 +219,7 @@ int take_line() {
           // A terminal (or a paste) that sends CR LF for Enter: one Enter.
           if (c == kCR) keys_take_if_next(terminal_fd(), kLF);
           e.finish(line_end(e.g));
-          column_line_ended();
+          column_line_ended(e.screen_row());
           if (!e.text.empty()) history.keep(e.text);
           deliver(e, "\r\n");
           return 1;
@@ -231,9 +238,12 @@ int take_line() {
         } else if (c == kCtrlL) {
           // The prompt and the line again from the start of this row; what
           // stands above stays.
+          int y = e.screen_row();
           e.redraw_here(false, e.g);
+          e.rows_known = y >= 0;
+          e.above = y;
         } else if (c == kCtrlD || is_setting(c, VEOF)) {
-          column_moved(e.place);
+          column_moved(e.place, e.screen_row());
           if (e.text.empty()) return 0;
           deliver(e, "");  // as it stands, with no line end
           return 1;
@@ -273,7 +283,12 @@ void line_editor_draw_row_again(int width_was) {
   e.g = screen_geometry();
   e.prompt = from.prompt;
   e.prompt_len = from.prompt_len;
-  geometry now = e.g;
+  geometry now = e.g, was = now;
+  (was.row ? was.row : was.width) = width_was;
+  // The cursor stands at the prompt's end as it was laid out then.
+  e.start = e.place = column_after(spot{}, e.prompt, e.prompt_len, was);
+  e.rows_known = from.screen_row >= 0;
+  e.above = from.screen_row - e.place.row;
   e.redraw_here((now.row ? now.row : now.width) != width_was, now);
   flush(e);
 }

@@ -95,7 +95,20 @@ void line_view::draw(std::size_t from, std::size_t to) {
     std::size_t last = to - 1;
     while (last > from && is_continuation(static_cast<unsigned char>(text[last]))) --last;
     unsure = g.wraps && !g.late_wrap && place.col == 0 && at[last].row < place.row;
+    note_row();
   }
+}
+
+int line_view::screen_row() const {
+  if (!rows_known) return -1;
+  int r = above + place.row;
+  if (g.height > 0 && r > g.height - 1) r = g.height - 1;
+  return r < 0 ? 0 : r;
+}
+
+void line_view::note_row() {
+  if (rows_known && g.height > 0 && above + place.row > g.height - 1)
+    above = g.height - 1 - place.row;
 }
 
 void line_view::settle() {
@@ -231,23 +244,54 @@ void line_view::redraw_here(bool resized, const geometry& width_now) {
   lay_out_from(0);  // the text as laid out before: no more room is needed
   spot now = at[cur];
   if (now.pending && cur < text.size()) now = cell_place(now);
-  up(*this, c, resized && prompt ? now.row : 0);
+  // After a resize only the cursor's row is drawn again, from its start:
+  // the rows above stand as the terminal has laid them out again, and they
+  // may be out of reach (tmux keeps the cursor's row and moves those above
+  // into its history). After a stop the whole line is drawn from this row.
+  int row = 0;
+  if (resized) {
+    // As far up as the screen goes: the rows above the cursor's, where the
+    // terminal has kept it (tmux), are all it has of the line.
+    int y = rows_known ? screen_row() : now.row;
+
+    int k = now.row < y ? now.row : y;
+    row = now.row - k;
+    up(*this, c, k);
+    above = y - now.row;
+  } else {
+    // From a fresh row after a stop: where that is the shell's to say.
+    rows_known = false;
+  }
   emit("\r");
   unsure = false;
-  // Cleared a row at a time from here: a clear to the end of the screen
-  // from its home (where a line on the top row starts) is taken by some
-  // terminals (tmux) for a clear of the whole screen, whose rows they copy
-  // into their history first, to come back on the next widening.
-  emit(c.clear_eol);
-  if (prompt) add(prompt, prompt_len);
-  place = start;
-  shown = 0;
-  draw(0, text.size());
+  // Nothing is cleared from the row's start: a clear there breaks the link
+  // some terminals (tmux) keep between a wrapped row and the next, by which
+  // they join the two again on a widening, and a clear to the end of the
+  // screen from its home is taken for a clear of the whole screen, whose
+  // rows go to their history first, to come back on the next widening. The
+  // row is written over and cleared from the line's end instead.
+  std::size_t from = 0;
+  if (prompt && (start.row > row || (start.row == row && !start.pending))) {
+    // The prompt's part on this row first.
+    spot s{};
+    std::size_t k = 0;
+    while (k < prompt_len && cell_place(s).row < row) s = column_after(s, prompt + k++, 1, g);
+    add(prompt + k, prompt_len - k);
+    place = start;
+  } else {
+    while (from < text.size() && cell_place(at[from]).row < row) from = next(from);
+    place = spot{row, 0, false};
+    if (from < text.size()) place = cell_place(at[from]);
+  }
+  shown = from;
+  draw(from, text.size());
   // What stood below the line, from its end (a pending wrap excepted, where
   // a clear would take the last character with it).
-  if (*c.clear_eos && !place.pending && !(place == spot{})) {
+  if (place == spot{}) {
+    emit(c.clear_eol);  // nothing drawn: a row with no link to break
+  } else if (!place.pending) {
     settle();
-    emit(c.clear_eos);
+    emit(*c.clear_eos ? c.clear_eos : c.clear_eol);
   }
   move_to(cur);
 }
@@ -261,6 +305,8 @@ void line_view::finish(const char* end_seq) {
     emit("\r");
   } else {
     emit(end_seq);
+    place = spot{place.row + 1, 0, false};
+    note_row();
   }
 }
 

@@ -47,6 +47,13 @@ struct line_view {
   spot start;            // where the line's first cell goes
   const char* prompt = nullptr;  // what stands before it, when known
   std::size_t prompt_len = 0;
+  // The screen rows above the line's first row (negative once that row has
+  // scrolled off the top), when known.
+  bool rows_known = false;
+  int above = 0;
+
+  // The cursor's row on the screen; -1 when not known.
+  int screen_row() const;
 
   // Lays the (empty) text out from start; run once before the first step.
   // Result: false when there is no room for the picture. A row too short to
@@ -66,13 +73,14 @@ struct line_view {
   bool replace(const char* with, std::size_t n);  // recall: the cursor at its end
   bool word_erase();
 
-  // The line drawn afresh, the prompt (when known) first, laid out with
-  // width_now, the geometry the terminal now has. After a stop it starts on the row the cursor is on:
-  // after fg the shell has left the cursor at the start of a fresh row
-  // below its own lines, and after a bare stop and continue that row is the
-  // line's own. After a resize the line starts as many rows up as the
-  // cursor now stands below its start, the terminal having laid the line
-  // out again for the new width, as tmux and most emulators do.
+  // The line drawn afresh with width_now, the geometry the terminal now
+  // has. After a stop (and for ^L) the prompt, when known, and the whole
+  // line start on the row the cursor is on: after fg the shell has left the
+  // cursor at the start of a fresh row below its own lines, and after a
+  // bare stop and continue that row is the line's own. After a resize only
+  // the cursor's row is drawn again, from its start, the terminal having
+  // laid the rows out again for the new width, as tmux and most emulators
+  // do; the rows above may no longer be within reach.
   void redraw_here(bool resized, const geometry& width_now);
 
   // Enter: the cursor to the start of the row after the line, by `end`
@@ -115,6 +123,9 @@ struct line_view {
   // Writes the character at the cursor (a space past the end) and comes
   // back to the row's start, when unsure: the place is then certain.
   void settle();
+  // The cursor has been drawn down to place's row: at the bottom of the
+  // screen the rows above have scrolled.
+  void note_row();
   // Where the old picture ended and how long the text then was.
   spot old_end;
   std::size_t old_size = 0;

@@ -150,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Table, LineViewStep, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<step_case>& i) { return i.param.name; });
 
 // A resize redraw starts as many rows up as the cursor stands below the
-// line's start, clears that row, writes the prompt and line again and
-// clears what is below their end: never a clear to the end of the screen
+// line's start (where the rows on the screen are not known), writes the
+// prompt and line again and clears what is below their end: never a clear
 // from the row's start, which may be the screen's home.
 TEST(LineViewRedraw, AfterAResizeStartsFromTheLinesFirstRow) {
   line_caps caps = full();
@@ -169,7 +169,7 @@ TEST(LineViewRedraw, AfterAResizeStartsFromTheLinesFirstRow) {
   v.redraw_here(true, geometry{10, true, true, false});
   // At 10 columns the prompt takes one row and six, the digits a third.
   EXPECT_EQ(std::string(v.out.data(), v.out.size()),
-            std::string("\033[2A\r\033[K") + prompt + "123456\033[J");
+            std::string("\033[2A\r") + prompt + "123456\033[J");
   EXPECT_EQ(v.place, (spot{2, 2, false}));
 }
 
