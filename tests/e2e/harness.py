@@ -18,6 +18,7 @@ import struct
 import subprocess
 import termios
 import time
+import unicodedata
 
 # The program under test: AVERAGE_BIN when set (CTest sets it), else the one
 # `make` builds, so the tests also run by hand from this directory.
@@ -409,26 +410,44 @@ class Grid:
     pending until the next character comes (which then starts the next row);
     CR, LF, BS, tab stops every 8 columns (a tab never wraps, and does
     nothing with the wrap pending), ESC [ n A/B/C/D/G/K/J, ESC M and the
-    clear. Rows grow downwards without limit; nothing scrolls away."""
+    clear. Rows grow downwards without limit; nothing scrolls away.
 
-    def __init__(self, width=80):
+    An East Asian wide character takes two cells (one that finds a single
+    column left goes to the next row whole), a combining mark none (it joins
+    the cell before). at_once: a terminal that wraps as soon as the last
+    column is written, as some older ones do."""
+
+    def __init__(self, width=80, at_once=False):
         self.width = width
+        self.at_once = at_once
         self.rows = [[]]
         self.row = self.col = 0
         self.pending = False
 
     def _cell(self, ch):
-        if self.pending:
+        cells = 2 if unicodedata.east_asian_width(ch) in "WF" else 1
+        if unicodedata.category(ch) in ("Mn", "Me", "Cf"):
+            at = (self.row, self.col - 1) if self.col > 0 and not self.pending else (self.row, self.col)
+            line = self.rows[at[0]] if at[0] < len(self.rows) else []
+            if 0 <= at[1] < len(line):
+                line[at[1]] += ch
+            return
+        if self.pending or (cells == 2 and self.col == self.width - 1):
             self.row, self.col, self.pending = self.row + 1, 0, False
         while len(self.rows) <= self.row:
             self.rows.append([])
         line = self.rows[self.row]
-        line.extend(" " * (self.col + 1 - len(line)))
+        line.extend(" " * (self.col + cells - len(line)))
         line[self.col] = ch
-        if self.col == self.width - 1:
-            self.pending = True
+        if cells == 2:
+            line[self.col + 1] = ""
+        if self.col + cells >= self.width:
+            if self.at_once:
+                self.row, self.col = self.row + 1, 0
+            else:
+                self.col, self.pending = self.width - 1, True
         else:
-            self.col += 1
+            self.col += cells
 
     def _move(self, row=None, col=None):
         self.pending = False

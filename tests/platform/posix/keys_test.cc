@@ -55,6 +55,7 @@ TEST(KeyDecoder, EachSequenceIsOneKeyAndNothingOfItIsLeft) {
       {"\x1b[1~\x1b[7~\x1b[4~\x1b[8~\x1b[3~", "H H $ $ D "},
       {"\x1b[1;5A1", "O t1 "},              // Ctrl with an arrow
       {"\x1bO5P2", "O t2 "},                // a modified F1
+      {"\x1bO5A", "O "},                    // a modified Up in application mode
       {"\x1b[15~\x1b[24~", "O O "},
       {"\x1b[[A\x1b[[E", "O O "},           // the Linux console's F1, F5
       {"\x1b[M abx", "O tx "},              // a mouse report

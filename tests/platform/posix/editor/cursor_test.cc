@@ -7,6 +7,7 @@
 
 #include "platform/posix/editor/column.h"
 #include "platform/posix/editor/cursor.h"
+#include "platform/posix/editor/width.h"
 
 namespace {
 
@@ -41,6 +42,12 @@ TEST(CursorModel, CellsAndTabsAtTheRightEdge) {
       {"... and goes on", early, "0123456789ab", {1, 2, false}},
       {"a terminal that never wraps", none, "0123456789ab", {0, 9, false}},
       {"UTF-8 takes one cell", late, "\xc3\xa9\xe2\x82\xac", {0, 2, false}},
+      {"a wide character takes two", late, "1\xe6\xbc\xa2", {0, 3, false}},
+      {"a combining mark none", late, "e\xcc\x81", {0, 1, false}},
+      {"a wide character finding one column goes on whole", late, "012345678\xe6\xbc\xa2",
+       {1, 2, false}},
+      {"... and fills the next row's first two", late, "012345678\xe6\xbc\xa2x", {1, 3, false}},
+      {"a wide character filling the row waits", late, "01234567\xe6\xbc\xa2", {0, 9, true}},
   };
   for (const auto& c : cases) {
     spot got = platform::column_after(spot{}, c.bytes, std::strlen(c.bytes), c.g);
@@ -48,6 +55,37 @@ TEST(CursorModel, CellsAndTabsAtTheRightEdge) {
     EXPECT_EQ(got.col, c.want.col) << c.name;
     EXPECT_EQ(got.pending, c.want.pending) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The cells of single characters, from the generated table.
+TEST(CharacterWidth, WideNarrowAndNone) {
+  struct {
+    const char* name;
+    const char* bytes;
+    int cells;
+  } cases[] = {
+      {"ASCII", "a", 1},
+      {"a CJK ideograph", "\xe6\xbc\xa2", 2},
+      {"fullwidth A", "\xef\xbc\xa1", 2},
+      {"an emoji", "\xf0\x9f\x98\x80", 2},
+      {"a combining acute", "\xcc\x81", 0},
+      {"a zero-width space", "\xe2\x80\x8b", 0},
+      {"the soft hyphen shows", "\xc2\xad", 1},
+      {"ambiguous width is narrow", "\xc2\xa1", 1},
+      {"e acute", "\xc3\xa9", 1},
+      {"inverted question mark", "\xc2\xbf", 1},
+      {"a continuation byte", "\xa9", 0},
+      {"an overlong form", "\xc0\x80", 1},
+      {"a surrogate", "\xed\xa0\x80", 1},
+      {"cut short", "\xe6\xbc", 1},
+      {"a medial jamo joins the syllable", "\xe1\x85\xa1", 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::cells_at(c.bytes, std::strlen(c.bytes)), c.cells) << c.name;
 }
 
 }  // namespace

@@ -61,14 +61,36 @@ line_caps bare() {
   return c;
 }
 
-enum class term { full, sparse, bare };
+// full_at_once: every sequence, but said to wrap at once (TERM=ansi), while
+// the terminal may in truth wait for the next character as most do. row:
+// nothing at all, and the editor keeps the line to its row.
+enum class term { full, sparse, bare, full_at_once, row };
 
-line_caps caps_of(term t) { return t == term::full ? full() : t == term::sparse ? sparse() : bare(); }
+line_caps caps_of(term t) {
+  switch (t) {
+    case term::full: return full();
+    case term::sparse: return sparse();
+    case term::full_at_once: {
+      line_caps c = full();
+      c.late_wrap = false;
+      return c;
+    }
+    default: return bare();
+  }
+}
 
 // Steps, one letter each: a printable byte is typed; '<' Left, '>' Right,
-// 'H' Home, 'E' End, 'B' Backspace, 'D' Delete, 'W' the word before.
+// 'H' Home, 'E' End, 'B' Backspace, 'D' Delete, 'W' the word before, 'K' to
+// the end (^K), 'L' drawn again on this row (^L), 'N' Enter; 'w' types a wide
+// character (U+6F22), 'm' a combining acute accent.
 void apply(line_view& v, char k) {
+  static const unsigned char wide[] = {0xE6, 0xBC, 0xA2}, mark[] = {0xCC, 0x81};
   switch (k) {
+    case 'K': v.erase(v.cur, v.text.size()); break;
+    case 'L': v.redraw_here(false, v.g); break;
+    case 'N': v.finish("\r\n"); break;
+    case 'w': v.insert(wide, 3); break;
+    case 'm': v.insert(mark, 2); break;
     case '<': if (v.cur > 0) v.left(); break;
     case '>': if (v.cur < v.text.size()) v.right(); break;
     case 'H': v.home(); break;
@@ -124,6 +146,36 @@ const step_case kCases[] = {
     // cleared to the end of the screen, the cursor back before it.
     {"backspace_across_wrap", term::full, 20, 18, "123<", 'B',
      "\033[1A\033[20G\033[J3\r\033[20G", {0, 19, false}},
+    // ^K: the rest of the row cleared.
+    {"kill_to_end", term::full, 80, 10, "123<<", 'K', "\033[K", {0, 11, false}},
+    // A wide character takes two cells, a combining mark none: Left goes
+    // back over the whole of either.
+    {"left_over_wide", term::full, 80, 10, "1w2<", '<', "\b\b", {0, 11, false}},
+    {"left_over_combined", term::full, 80, 10, "1em2<", '<', "\b", {0, 11, false}},
+    {"backspace_over_wide", term::full, 80, 10, "1w", 'B', "\b\b\033[K", {0, 11, false}},
+    // A wide character that finds one column left goes to the next row whole.
+    {"wide_at_the_edge", term::full, 20, 19, "", 'w', "\xe6\xbc\xa2", {1, 2, false}},
+    // Said to wrap at once, the terminal may still wait in the last column:
+    // before the move up, a space at the next row's start settles it.
+    {"left_from_a_wrap_said_at_once", term::full_at_once, 20, 18, "12", '<',
+     " \r\033[1A\033[20G", {0, 19, false}},
+    {"right_over_a_wrap_said_at_once", term::full_at_once, 20, 18, "123<<", '>', "\033[1B\r",
+     {1, 0, false}},
+    // The prompt filled its row, a key was typed and taken out: Enter finds
+    // the cursor on the next row already, and adds no blank row.
+    {"enter_after_a_filled_prompt_row", term::full, 20, 20, "5B", 'N', "\r", {1, 0, false}},
+    {"enter_at_a_filled_prompt_row", term::full, 20, 20, "", 'N', "\r\n", {1, 0, false}},
+    // Enter onto a row filled exactly: the pending wrap ends it.
+    {"enter_onto_a_filled_row", term::full, 20, 16, "1234H", 'N', "\033[20G4\r\n", {1, 0, false}},
+    // ^L: the line again from the row's start, no clear from there.
+    {"redraw_on_this_row", term::full, 80, 0, "12<", 'L', "\r12\033[J\b", {0, 1, false}},
+    // Kept to one row of 10 columns from column 4: five cells show, the last
+    // column never written; the window moves half its width on at an edge.
+    {"row_fills", term::row, 10, 4, "1234", '5', "5", {0, 9, false}},
+    {"row_scrolls_on", term::row, 10, 4, "12345", '6', "\b\b\b\b\b56   \b\b\b", {0, 6, false}},
+    {"row_scrolls_back", term::row, 10, 4, "123456", 'H', "\b\b12345\b\b\b\b\b", {0, 4, false}},
+    {"row_insert_mid", term::row, 10, 4, "13<", '2', "23\b", {0, 6, false}},
+    {"row_wide", term::row, 10, 4, "1w2<", '<', "\b\b", {0, 5, false}},
 };
 
 class LineViewStep : public testing::TestWithParam<step_case> {};
@@ -135,7 +187,10 @@ TEST_P(LineViewStep, SendsExactlyTheBytesThatKeepThePicture) {
   v.caps = &caps;
   v.g = geometry{c.width, caps.wraps, caps.late_wrap, false};
   if (!caps.moves()) v.g.width = 1 << 20;  // as the editor lays out for such a terminal
+  if (c.t == term::row) v.g.row = c.width;
   v.start = spot{0, c.start_col, false};
+  // A prompt that filled its row: the cursor waits in its last column.
+  if (c.start_col >= c.width) v.start = spot{0, c.width - 1, true};
   ASSERT_TRUE(v.lay_out());
   v.place = v.start;
   for (const char* k = c.before; *k; ++k) apply(v, *k);
@@ -170,6 +225,31 @@ TEST(LineViewRedraw, AfterAResizeStartsFromTheLinesFirstRow) {
   // At 10 columns the prompt takes one row and six, the digits a third.
   EXPECT_EQ(std::string(v.out.data(), v.out.size()),
             std::string("\033[2A\r") + prompt + "123456\033[J");
+  EXPECT_EQ(v.place, (spot{2, 2, false}));
+}
+
+// With the screen's rows known, a resize redraw goes no higher than the top
+// row: the line's first rows, which the terminal has moved off the screen
+// when it laid the line out again, stay as they are.
+TEST(LineViewRedraw, AfterAResizeGoesNoHigherThanTheScreen) {
+  line_caps caps = full();
+  line_view v;
+  v.caps = &caps;
+  v.g = geometry{20, true, true, false};
+  static const char prompt[] = "Enter a number :";
+  v.prompt = prompt;
+  v.prompt_len = sizeof prompt - 1;
+  v.start = spot{0, 16, false};
+  v.rows_known = true;
+  v.above = 0;  // the line starts on the top row
+  ASSERT_TRUE(v.lay_out());
+  v.place = v.start;
+  for (char k : std::string("123456")) apply(v, k);
+  v.out.clear();
+  v.redraw_here(true, geometry{10, true, true, false});
+  // The cursor's row was the screen's second; at 10 columns it is the
+  // line's third, so the second row of the new picture is drawn first.
+  EXPECT_EQ(std::string(v.out.data(), v.out.size()), "\033[1A\rmber :123456\033[J");
   EXPECT_EQ(v.place, (spot{2, 2, false}));
 }
 
