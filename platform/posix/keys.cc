@@ -286,7 +286,7 @@ key keys_read(int fd, bool (*woken)(), void (*idle)(), int escape_ms) {
   }
   int c = next_byte(fd, -1);
   if (c < 0) return of(key_kind::none);
-  if (c == kEsc) return after_escape(fd, escape_ms);
+  if (c == kEsc && escape_ms >= 0) return after_escape(fd, escape_ms);
   key k;
   k.kind = key_kind::text;
   k.bytes[0] = static_cast<unsigned char>(c);

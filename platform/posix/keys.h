@@ -52,7 +52,8 @@ constexpr int kSequenceMs = 500;
 // After Escape: ESC [ and ESC O begin a sequence whenever the second byte
 // comes within escape_ms; any other byte is Alt with that key (kind other)
 // when it had come already as the Escape was read, and otherwise Escape,
-// the byte then kept as the next key.
+// the byte then kept as the next key. With escape_ms < 0 an Escape byte is
+// a character like any other (the key after lnext).
 key keys_read(int fd, bool (*woken)() = nullptr, void (*idle)() = nullptr,
               int escape_ms = kEscapeMs);
 

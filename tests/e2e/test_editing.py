@@ -18,10 +18,11 @@ HOME, END, DELETE = b"\x1b[H", b"\x1b[F", b"\x1b[3~"
 def shown(screen):
     """The last line as it stands on an xterm after these bytes: printable
     bytes overwrite the cell under the cursor, BS moves one column left
-    (xterm's cursor-left), ESC [ K clears to the end of the line."""
+    (xterm's cursor-left), ESC [ K (and ESC [ J, on the last line) clears
+    to the end of the line."""
     line, col = [], 0
-    for tok in re.findall(rb"\x1b\[K|[\s\S]", screen.rsplit(b"\n", 1)[-1]):
-        if tok == b"\x1b[K":
+    for tok in re.findall(rb"\x1b\[[KJ]|[\s\S]", screen.rsplit(b"\n", 1)[-1]):
+        if tok in (b"\x1b[K", b"\x1b[J"):  # the same on the last line
             del line[col:]
         elif tok == b"\b":
             col = max(col - 1, 0)
@@ -106,6 +107,13 @@ class Editing(TerminalCase):
         ("Ctrl-Z shows as ^Z", b"7\x1a", b"7", b"7^Z"),
         ("text put before a control character", b"7\x1a" + LEFT + b"8", b"78", b"78^Z"),
         ("Ctrl-D hands the line over without its end", b"1\x042", b"12", b"12"),
+        ("^K deletes to the end of the line", b"1234" + LEFT * 3 + b"\x0b", b"1", b"1"),
+        ("^K at the end changes nothing", b"12\x0b3", b"123", b"123"),
+        ("^L draws the prompt and the line again", b"12\x0c3", b"123", b"123"),
+        ("^L in mid-line", b"13" + LEFT + b"\x0c2", b"123", b"123"),
+        ("lnext (^V) takes the next key as text", b"12\x16\x153", b"12", b"12^U3"),
+        ("lnext takes Escape as text", b"5\x16\x1b", b"5", b"5^["),
+        ("a modified Up in application mode is not Up", b"7\x1bO5A", b"7", b"7"),
     ]
 
     def test_editing_keys(self):
@@ -123,6 +131,78 @@ class Editing(TerminalCase):
                 t.press(b"e")
                 self.assertEqual(t.wait(), ord("e"))
                 self.assertEqual(t.pending_input(), 0)
+
+    # The user's own editing characters, printable ones among them, as the
+    # kernel's line handling honours them: (name, settings, keys, number,
+    # line shown).
+    OWN = [
+        ("erase set to #", {termios.VERASE: b"#"}, b"12#3", b"13", b"13"),
+        ("kill set to @", {termios.VKILL: b"@"}, b"99@7", b"7", b"7"),
+        ("word erase set to %", {termios.VWERASE: b"%"}, b"4 99%", b"4", b"4 "),
+        ("lnext takes the erase character as text", {termios.VERASE: b"#"}, b"12\x16#3",
+         b"12", b"12#3"),
+        ("lnext set to ^X", {termios.VLNEXT: b"\x18"}, b"1\x18\x7f2", b"1", b"1^?2"),
+        ("lnext off: ^V is text", {termios.VLNEXT: b"\0"}, b"3\x16", b"3", b"3^V"),
+        ("erase off: # is text", {termios.VERASE: b"\0"}, b"5#", b"5", b"5#"),
+    ]
+
+    def test_the_users_own_editing_characters(self):
+        for name, chars, keys, number, line in self.OWN:
+            def setup(t, chars=chars):
+                for which, c in chars.items():
+                    t[6][which] = c
+                return t
+            with self.subTest(name):
+                t = self.start(setup=setup)
+                t.expect(b"Enter max:")
+                t.type(b"1\r")
+                t.expect(b"Enter a number :")
+                t.type(keys + b"\r")
+                t.expect(b"Average=" + number)
+                self.assertEqual(shown(t.screen[:t.screen.rfind(b"\r\n")]),
+                                 b"Enter a number :" + line)
+                t.press(b"e")
+                self.assertEqual(t.wait(), ord("e"))
+                self.assertTrue(t.settings_restored())
+
+    # After Escape the editor waits half a second for the rest of a key:
+    # (name, keys typed one after another with the gap between, number).
+    SLOW = [
+        ("an arrow key over a slow link", [b"12", b"\x1b", b"[", b"D", b"3\r"], 0.2, b"132"),
+        ("application mode over a slow link", [b"12", b"\x1b", b"O", b"D", b"3\r"], 0.2, b"132"),
+        ("Escape, then a key on its own: the key is kept", [b"1", b"\x1b", b"5\r"], 0.2, b"15"),
+        ("Escape, then a key after the wait", [b"1", b"\x1b", b"5\r"], 0.7, b"15"),
+    ]
+
+    def test_keys_after_escape_over_a_slow_link(self):
+        for name, keys, gap, number in self.SLOW:
+            with self.subTest(name):
+                t = self.start()
+                t.expect(b"Enter max:")
+                t.type(b"1\r")
+                t.expect(b"Enter a number :")
+                for i, k in enumerate(keys):
+                    if i:
+                        time.sleep(gap)
+                    t.type(k)
+                t.expect(b"Average=" + number)
+                self.assertEqual(t.screen.rsplit(b"Average=", 1)[1], number)
+                self.assertNotIn(b"[D", t.screen)
+                t.press(b"q")
+                self.assertEqual(t.wait(), ord("q"))
+
+    def test_a_long_pasted_line_is_taken_whole(self):
+        # 32767 numbers on one line of 65,534 bytes and more: the time each
+        # key takes must not grow with the line (make bench shows it).
+        count = 32767
+        line = b"%d" % count + b" 1" * count
+        t = self.start(width=80)
+        t.expect(b"Enter max:")
+        t.type(line + b"\r")
+        t.expect(b"Average=", timeout=30)
+        t.press(b"p")
+        self.assertEqual(t.wait(), ord("p"))
+        self.assertTrue(t.screen.endswith(b"Average=1"), t.screen[-40:])
 
     def test_up_and_down_recall_the_earlier_lines(self):
         t = self.start()
@@ -208,9 +288,10 @@ class Editing(TerminalCase):
                 self.assertTrue(t.settings_restored())
 
 class Screen(TerminalCase):
-    def answer(self, keys, width=None, count=b"1\r", term="xterm"):
+    def answer(self, keys, width=None, count=b"1\r", term="xterm", at_once=False):
         """Answers the count, then types keys and Enter at the number prompt;
-        the screen's lines as a terminal shows them at the end."""
+        the screen's lines as a terminal shows them at the end (one that
+        wraps at once, with at_once)."""
         t = self.start(width=width, term=term)
         t.expect(b"Enter max:")
         t.type(count)
@@ -220,12 +301,12 @@ class Screen(TerminalCase):
         t.press(b"w")
         self.assertEqual(t.wait(), ord("w"))
         self.assertTrue(t.settings_restored())
-        return t, Grid(width or 80).replay(t.screen).lines()
+        return t, Grid(width or 80, at_once=at_once).replay(t.screen).lines()
 
-    def check(self, cases, width=None, term="xterm"):
+    def check(self, cases, width=None, term="xterm", at_once=False):
         for name, keys, mean, lines in cases:
-            with self.subTest(name, width=width, term=term):
-                _, shown = self.answer(keys, width, term=term)
+            with self.subTest(name, width=width, term=term, at_once=at_once):
+                _, shown = self.answer(keys, width, term=term, at_once=at_once)
                 self.assertEqual(shown, ["Enter max:1", *lines, "Average=" + mean])
 
 
@@ -243,6 +324,8 @@ class Tabs(Screen):
          ["Enter a number :6       7"]),
         ("^U over a tab", b"\t9" + LEFT + b"\x15", "9", ["Enter a number :9"]),
         ("^W over a tab", b"8 \tzz\x17", "8", ["Enter a number :8"]),
+        ("^W across a tab takes only the word", b"12\tab\x17x", "12",
+         ["Enter a number :12" + " " * 6 + "x"]),
     ]
 
     def test_a_tab_moves_to_the_next_stop_and_edits_around_it_leave_the_line_right(self):
@@ -301,13 +384,91 @@ class Wrapping(Screen):
          ["Enter a number :-7 x", "x" * 20, "x" * 19]),
         ("a control character split by the edge", b"123\x01\x05\x14", "123",
          ["Enter a number :123^", "T"]),
+        ("end onto a row filled exactly", b"1234" + HOME + END + b"\x7f5", "1235",
+         ["Enter a number :1235"]),
+        ("left from the row after a filled one", b"12345" + LEFT * 2 + b"x", "123",
+         ["Enter a number :123x", "45"]),
     ]
+
+    # UTF-8 at 20 columns: two-, three- and four-byte characters, wide ones
+    # and combining marks, edited in a row and across the wrap.
+    UTF8 = [
+        ("backspace over e acute", "1é\x7f2", "12", ["Enter a number :12"]),
+        ("backspace over an inverted question mark", "3¿\x7f", "3", ["Enter a number :3"]),
+        ("left over the euro sign, then insert", "1€" + "\x1b[D" + "2", "12", ["Enter a number :12€"]),
+        ("delete over a four-byte character", "5𝄞9\x1b[D\x1b[D\x1b[3~", "59",
+         ["Enter a number :59"]),
+        ("home and right over two-byte ones", "5éé\x1b[H\x1b[C\x1b[3~", "5",
+         ["Enter a number :5é"]),
+        ("a wide character, left and insert", "1漢2\x1b[Dx", "1", ["Enter a number :1漢x", "2"]),
+        ("backspace over a wide character", "1漢\x7f2", "12", ["Enter a number :12"]),
+        ("a combining mark goes with its letter", "1e\u0301\x1b[D2", "12",
+         ["Enter a number :12e\u0301"]),
+        ("two-byte ones across the wrap", "12 aébc\x1b[D\x1b[D\x1b[D\x1b[D\x7f", "12",
+         ["Enter a number :12aé", "bc"]),
+        ("a wide character at the edge goes on whole", "12 漢\x1b[Dx", "12",
+         ["Enter a number :12 x", "漢"]),
+        ("wide characters across the wrap, then home", "7 漢字漢\x1b[H-", "-7",
+         ["Enter a number :-7", "漢字漢"]),
+    ]
+
+    def test_utf8_editing_at_20_columns(self):
+        self.check([(n, k.encode(), m, l) for n, k, m, l in self.UTF8], width=20)
 
     def test_editing_a_line_that_wraps_at_20_columns(self):
         self.check(self.NARROW, width=20)
 
     def test_a_terminal_without_a_column_address_moves_right_from_the_row_start(self):
         self.check(self.NARROW, width=20, term="vt100")
+
+    def test_a_terminal_said_to_wrap_at_once(self):
+        # ansi's description says so; most terminals given it (tmux among
+        # them) still wait for the next character: either way the same.
+        self.check(self.NARROW, width=20, term="ansi")
+        self.check(self.NARROW, width=20, term="ansi", at_once=True)
+        self.check([("right over the wrap, then left", b"12 abcd" + RIGHT + b"e" + LEFT + b"f",
+                     "12", ["Enter a number :12 abcdf", "e"])], width=24, term="ansi")
+
+    def test_a_prompt_that_fills_its_row(self):
+        # At 16 columns the number prompt fills its row; at 10 the count's.
+        # A line typed and taken out again, then Enter: no blank row.
+        for width, count, keys, lines in (
+                (16, b"1\r", b"5\x7f\r7", ["Enter max:1", "Enter a number :", "7", "Average=7"]),
+                (16, b"1\r", b"\r7", ["Enter max:1", "Enter a number :", "7", "Average=7"]),
+                (10, b"12\x7f\x7f\r1\r", b"7",
+                 ["Enter max:", "1", "Enter a nu", "mber :7", "Average=7"])):
+            with self.subTest(width=width, keys=keys):
+                t = self.start(width=width)
+                t.expect(b"Enter max:")
+                t.type(count)
+                t.expect(b"Enter a number :")
+                t.type(keys + b"\r")
+                t.expect(b"Average=7")
+                t.press(b"f")
+                self.assertEqual(t.wait(), ord("f"))
+                self.assertEqual(Grid(width).replay(t.screen).lines(), lines)
+
+    def test_a_terminal_that_cannot_move_up_keeps_the_line_on_its_row(self):
+        # At 30 columns the prompt leaves 13 cells: the line scrolls sideways
+        # within them, the last column never written.
+        text = "12 abcdefghijklmnopqrstuvwxyz"
+        for term in ("dumb", None, "no-such-terminal"):
+            for name, keys, want, mean in (
+                    ("typed", text.encode(), text, "12"),
+                    ("edited back at its start", text.encode() + HOME + RIGHT + b"3", "132 " + text[3:],
+                     "132"),
+                    ("edited in the middle", text.encode() + LEFT * 12 + b"Z" + b"\x7f" * 2,
+                     text[:15] + "Z" + text[17:], "12")):
+                with self.subTest(term=term, name=name):
+                    t, lines = self.answer(keys, width=30, term=term)
+                    self.assertEqual(len(lines), 3, lines)
+                    row = lines[1]
+                    self.assertTrue(row.startswith("Enter a number :"), row)
+                    part = row[len("Enter a number :"):]
+                    self.assertLessEqual(len(row), 29)
+                    # At Enter the window shows the line's end.
+                    self.assertTrue(part and want.endswith(part), (part, want))
+                    self.assertEqual(lines[2], "Average=" + mean)
 
     def test_editing_a_line_that_wraps_at_80_columns(self):
         line = b"12 " + b"y" * 67

@@ -22,7 +22,7 @@ namespace {
 
 constexpr unsigned char kCtrlA = 0x01, kCtrlD = 0x04, kCtrlE = 0x05, kBS = 0x08,
                         kLF = 0x0A, kCtrlK = 0x0B, kCtrlL = 0x0C, kCR = 0x0D, kCtrlU = 0x15,
-                        kCtrlW = 0x17, kEsc = 0x1B, kDEL = 0x7F;
+                        kCtrlW = 0x17, kDEL = 0x7F;
 
 // The earlier lines of this run, end to end in one buffer.
 class lines {
@@ -146,7 +146,7 @@ int take_line() {
   bool literal = false;  // the next key is text, whatever it is (after lnext)
   taking in(e);
   for (;;) {
-    key k = keys_read(terminal_fd(), terminal_take_redraw, before_wait, kSequenceMs);
+    key k = keys_read(terminal_fd(), terminal_take_redraw, before_wait, literal ? -1 : kSequenceMs);
     // A resize seen only now (its signal ignored, say) is drawn for as well.
     geometry now = screen_geometry();
     bool resized = now.width != e.g.width || now.row != e.g.row;
@@ -176,7 +176,6 @@ int take_line() {
     if (literal && k.kind != key_kind::woken && k.kind != key_kind::none) {
       literal = false;
       if (k.kind == key_kind::text) e.insert(k.bytes, k.len);
-      else if (k.kind == key_kind::escape) e.insert(&kEsc, 1);
       continue;
     }
     switch (k.kind) {
