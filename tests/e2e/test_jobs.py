@@ -126,6 +126,44 @@ class Stops(TerminalCase):
                                  ["Enter max:1", *lines, "Average=" + ("123" if width is None else "12")])
                 self.assertTrue(t.settings_restored())
 
+    def test_the_result_is_shown_again_after_a_stop_in_the_key_wait(self):
+        shell = b"\r\n[1]+  Stopped   average\r\n$ fg\r\naverage\r\n"
+        for stop, between, number, lines in (
+                (signal.SIGTSTP, shell, b"2\r",
+                 ["Enter a number :2", "Average=2", "[1]+  Stopped   average", "$ fg", "average",
+                  "Average=2"]),
+                (signal.SIGSTOP, shell, b"2\r",
+                 ["Enter a number :2", "Average=2", "[1]+  Stopped   average", "$ fg", "average",
+                  "Average=2"]),
+                # Nothing written between: drawn over itself.
+                (signal.SIGSTOP, b"", b"2\r", ["Enter a number :2", "Average=2"]),
+                # The line handed over with Ctrl-D: what stands on the row is
+                # not known, and nothing is drawn for it.
+                (signal.SIGTSTP, shell, b"2 \x04",
+                 ["Enter a number :2 Average=2", "[1]+  Stopped   average", "$ fg", "average", ""])):
+            with self.subTest(stop=signal.Signals(stop).name, between=between, number=number):
+                t = self.start(background=True)
+                t.fg()
+                t.expect(b"Enter max:")
+                t.type(b"1\r")
+                t.expect(b"Enter a number :")
+                t.type(number)
+                t.expect(b"Average=2")
+                t.wait_key_mode()
+                t.settle(0.1)
+                os.kill(t.program, stop)
+                t.wait_state("T")
+                os.write(t.slave, between)
+                if stop == signal.SIGSTOP:
+                    termios.tcsetattr(t.slave, termios.TCSANOW, t.before)
+                os.kill(t.program, signal.SIGCONT)
+                t.wait_key_mode()
+                t.settle(0.2)
+                t.press(b"r")
+                self.assertEqual(t.wait(), ord("r"))
+                self.assertEqual(Grid(80).replay(t.screen).lines(), ["Enter max:1", *lines])
+                self.assertTrue(t.settings_restored())
+
     def test_continued_in_the_background_it_waits_for_the_foreground_to_draw(self):
         t = self.start(background=True)
         t.fg()
@@ -204,6 +242,23 @@ class OtherTerminal(TerminalCase):
 
 
 class KeyWait(TerminalCase):
+    def test_escape_alone_answers_without_the_line_editors_longer_wait(self):
+        # The key wait gives a sequence 100 ms after Escape, the number
+        # prompt 500: well within the second.
+        t = self.start()
+        self.in_key_wait(t)
+        t.type(b"\x1b")
+        self.assertEqual(t.wait(timeout=0.45), 27)
+
+    def test_an_unfinished_sequence_is_answered_within_half_a_second_or_so(self):
+        for keys in (b"\x1b[", b"\x1bO", b"\x1b[12"):
+            with self.subTest(keys=keys):
+                t = self.start()
+                self.in_key_wait(t)
+                t.type(keys)
+                self.assertEqual(t.wait(timeout=1.5), 0)
+                self.assertEqual(t.pending_input(), 0)
+
     def test_escape_alone_answers_at_once(self):
         t = self.start()
         self.in_key_wait(t)
