@@ -66,7 +66,7 @@ def shell_like(settings):
 class Terminal:
     """The program on a fresh pseudo-terminal. Handles 0, 1 and 2 are the
     terminal unless stdout/stderr/stdin are given (a descriptor, or
-    "closed").
+    "closed", or "read-only": the terminal opened again for reading only).
 
     typeahead: bytes typed before the program starts, while the terminal
     had the settings `queued_with` (the shell's, by default); the cooked
@@ -139,6 +139,8 @@ class Terminal:
         for fd, given in ((0, stdin), (1, stdout), (2, stderr)):
             if given == "closed":
                 os.close(fd)
+            elif given == "read-only":  # the terminal opened again, for reading only
+                os.dup2(os.open(os.ttyname(self.slave), os.O_RDONLY), fd)
             else:
                 os.dup2(self.slave if given is None else given, fd)
         os.closerange(3, 256)

@@ -10,7 +10,7 @@ import time
 import unittest
 from unittest import mock
 
-from harness import CLEAR, FAULT, Terminal, base_env, dialogue, next_read_of_input
+from harness import CLEAR, FAULT, Grid, Terminal, base_env, dialogue, exit_code, next_read_of_input
 from tools import needs_tool
 
 
@@ -284,6 +284,91 @@ class Screen(TerminalCase):
         self.assertNotIn(b"Enter", t.screen)
         self.assertTrue(t.screen.endswith(b"average: output lost: Bad file descriptor\r\r\n"),
                         t.screen)
+
+
+class ProcessSetUps(TerminalCase):
+    def test_started_by_a_script_in_the_foreground(self):
+        # A child of sh, in sh's process group: not its group's leader.
+        t = self.start(wrap=["sh", "-c", '"$@"; exit $?', "sh"])
+        t.expect(b"Enter max:")
+        self.assertTrue(t.screen.startswith(CLEAR), t.screen)
+        t.type(b"1\r")
+        t.expect(b"1\r\nEnter a number :")
+        t.type(b"8\r")
+        t.expect(b"8\r\nAverage=8")
+        t.press(b"s")
+        self.assertEqual(t.wait(), ord("s"))
+        self.assertTrue(t.settings_restored())
+
+    def test_in_the_background_with_both_handles_redirected(self):
+        # average <in >out &: nothing of the run reaches the terminal, the
+        # screen clear neither.
+        with tempfile.TemporaryFile() as inp, tempfile.TemporaryFile() as out:
+            inp.write(b"1\n5\n")
+            inp.seek(0)
+            t = self.start(background=True, stdin=inp.fileno(), stdout=out.fileno())
+            self.assertEqual(t.wait(), 26, "no key at the end of the input")
+            out.seek(0)
+            self.assertEqual(out.read(), dialogue(1, b"5"))
+        self.assertEqual(t.screen, b"")
+        self.assertTrue(t.settings_restored())
+
+    def test_error_handle_closed_on_a_terminal(self):
+        # A count of 0 takes the fault course; its report goes to handle 2,
+        # which is closed: none of it reaches the screen.
+        t = self.start(stderr="closed")
+        t.expect(b"Enter max:")
+        t.type(b"0\r")
+        self.assertEqual(t.wait(), 3)
+        self.assertEqual(t.screen, CLEAR + b"Enter max:0\r\n")
+        self.assertTrue(t.settings_restored())
+
+    def test_input_opened_for_reading_only(self):
+        # average < /dev/tty: the echo needs the terminal opened for writing.
+        t = self.start(stdin="read-only")
+        t.expect(b"Enter max:")
+        t.type(b"1\r")
+        t.expect(b"1\r\nEnter a number :")
+        t.type(b"12" + b"\x7f" + b"3\r")
+        t.expect(b"Average=13")
+        t.press(b"o")
+        self.assertEqual(t.wait(), ord("o"))
+        self.assertIn(b"Enter a number :12\b\x1b[K3\r\n", t.screen)
+        self.assertTrue(t.settings_restored())
+
+    def test_a_hang_up_with_sighup_ignored_hands_over_the_half_typed_line(self):
+        # nohup, output to a pipe: 12 typed, then the terminal is gone. The
+        # 12 is the count, and every read after it finds the input ended.
+        r, w = os.pipe()
+        t = self.start(ignore=(signal.SIGHUP,), stdout=w)
+        os.close(w)
+        t.wait_line_mode()
+        t.type(b"12")
+        t.expect(b"12")
+        os.close(t.master)
+        t.master = os.open(os.devnull, os.O_RDONLY)  # for the clean-up to close
+        _, status = os.waitpid(t.pid, 0)
+        t.status = exit_code(status)
+        out = b""
+        while chunk := os.read(r, 4096):
+            out += chunk
+        os.close(r)
+        self.assertEqual(out.count(b"Enter a number :"), 12, out)
+        self.assertTrue(out.startswith(b"Enter max:"), out)
+        self.assertEqual(t.status, 26)
+
+    def test_output_on_another_character_device_is_not_the_terminals_column(self):
+        # With handle 1 on /dev/null no prompt stands before the line: it
+        # starts in column 0 and wraps after 20.
+        with open(os.devnull, "wb") as null:
+            t = self.start(stdout=null.fileno(), width=20)
+            t.expect(CLEAR)
+            t.wait_line_mode()
+            t.type(b"1\r" + b"2" * 25 + b"\r")
+            t.wait_key_mode()
+            t.type(b"n")
+            self.assertEqual(t.wait(), ord("n"))
+        self.assertEqual(Grid(20).replay(t.screen).lines()[:3], ["1", "2" * 20, "2" * 5])
 
 
 if __name__ == "__main__":
