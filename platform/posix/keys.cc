@@ -84,8 +84,12 @@ int next_byte(int fd, int ms) {
     if (r == 1) {
       // A byte that came after a wait starts a burst: the rest of it is
       // counted once, here.
-      if (ready) --queued, counted = false;
-      else count_queued(fd);
+      if (ready) {
+        --queued;
+        counted = false;
+      } else {
+        count_queued(fd);
+      }
       return c;
     }
     if (r < 0 && errno == EINTR) continue;  // the byte is still to come
@@ -223,15 +227,11 @@ key after_escape(int fd) {
 sigset_t let_in;
 bool holding = false;
 
-}  // namespace
-
-void keys_let_signals_in() {
+void stop_holding() {
   if (!holding) return;
   holding = false;
   sigprocmask(SIG_SETMASK, &let_in, nullptr);
 }
-
-namespace {
 
 // Waits for input on fd unless woken() holds first. Result: true when woken.
 bool wait_or_wake(int fd, bool (*woken)()) {
@@ -250,7 +250,7 @@ bool wait_or_wake(int fd, bool (*woken)()) {
       // A signal of the same event held back till now (the continue that
       // follows a stop's own handler) comes in here and marks again what
       // the caller is about to deal with: the mark is taken with it.
-      keys_let_signals_in();
+      stop_holding();
       woken();
       return true;
     }
@@ -293,6 +293,8 @@ bool keys_take_if_next(int fd, unsigned char c) {
   keep(b);
   return false;
 }
+
+void keys_let_signals_in() { stop_holding(); }
 
 void keys_reset() {
   nkept = 0;
