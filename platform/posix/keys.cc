@@ -36,6 +36,8 @@ long now_ms() {
 // again before it is trusted to be 0.
 long queued = 0;
 bool counted = false;
+// Set after a stop: the shell may have read from the queue meanwhile.
+volatile sig_atomic_t recount = 0;
 
 // Called before any wait for a byte: the caller's work that must not sit
 // behind it (the echo of the keys taken so far).
@@ -50,6 +52,11 @@ void count_queued(int fd) {
 
 // True when a byte of fd can be read without waiting for it.
 bool byte_queued(int fd) {
+  if (recount) {
+    recount = 0;
+    queued = 0;
+    counted = false;
+  }
   if (queued == 0 && !counted) count_queued(fd);
   return queued > 0;
 }
@@ -84,8 +91,12 @@ int next_byte(int fd, int ms) {
     if (r == 1) {
       // A byte that came after a wait starts a burst: the rest of it is
       // counted once, here.
-      if (ready) --queued, counted = false;
-      else count_queued(fd);
+      if (ready) {
+        --queued;
+        counted = false;
+      } else {
+        count_queued(fd);
+      }
       return c;
     }
     if (r < 0 && errno == EINTR) continue;  // the byte is still to come
@@ -231,15 +242,11 @@ key after_escape(int fd, int escape_ms) {
 sigset_t let_in;
 bool holding = false;
 
-}  // namespace
-
-void keys_let_signals_in() {
+void stop_holding() {
   if (!holding) return;
   holding = false;
   sigprocmask(SIG_SETMASK, &let_in, nullptr);
 }
-
-namespace {
 
 // Waits for input on fd unless woken() holds first. Result: true when woken.
 bool wait_or_wake(int fd, bool (*woken)()) {
@@ -258,7 +265,7 @@ bool wait_or_wake(int fd, bool (*woken)()) {
       // A signal of the same event held back till now (the continue that
       // follows a stop's own handler) comes in here and marks again what
       // the caller is about to deal with: the mark is taken with it.
-      keys_let_signals_in();
+      stop_holding();
       woken();
       return true;
     }
@@ -276,13 +283,8 @@ key keys_read(int fd, bool (*woken)(), void (*idle)(), int escape_ms) {
   before_wait = idle;
   if (woken && nkept == 0) {
     // With bytes queued there is no wait, but a mark made meanwhile is
-    // still seen before the next key; the queue is counted again after
-    // it, since the shell may have read from it during a stop.
-    if (byte_queued(fd) ? woken() : wait_or_wake(fd, woken)) {
-      queued = 0;
-      counted = false;
-      return of(key_kind::woken);
-    }
+    // still seen before the next key.
+    if (byte_queued(fd) ? woken() : wait_or_wake(fd, woken)) return of(key_kind::woken);
   }
   int c = next_byte(fd, -1);
   if (c < 0) return of(key_kind::none);
@@ -301,6 +303,10 @@ bool keys_take_if_next(int fd, unsigned char c) {
   keep(b);
   return false;
 }
+
+void keys_let_signals_in() { stop_holding(); }
+
+void keys_queue_changed() { recount = 1; }
 
 void keys_reset() {
   nkept = 0;

@@ -65,6 +65,11 @@ void keys_let_signals_in();
 // waiting). Result: true when it was taken.
 bool keys_take_if_next(int fd, unsigned char c);
 
+// The terminal's queue may have been read by another process (the shell,
+// while this one was stopped): it is counted afresh before the next byte.
+// Async-signal-safe.
+void keys_queue_changed();
+
 // Forgets bytes kept back and counted from earlier calls (tests start
 // afresh with it).
 void keys_reset();

@@ -3,10 +3,14 @@
 reads): taken without waiting while they are queued, echoed once per burst,
 and what they cost in system calls when typed by hand."""
 
+import fcntl
 import os
 import re
+import select
 import signal
+import struct
 import tempfile
+import termios
 import time
 import unittest
 
@@ -90,6 +94,89 @@ class Bursts(TerminalCase):
         g = Grid(20).replay(b"Enter a number :12 a" + b"bcdefghijkl")
         g.replay(t.screen[at:])
         self.assertEqual(g.lines(), ["Enter a number :12 a", "bcdefghijklmn", "Average=8.5"])
+
+
+class Widths(TerminalCase):
+    """The width is asked at start, after a resize or a continue, and once per
+    burst where no resize is signalled: each case resizes where the program
+    is told nothing at the time."""
+
+    def resized_line(self, t, at):
+        g = Grid(20).replay(b"Enter a number :12 a" + b"bcdefghijkl")
+        g.replay(t.screen[at:])
+        return g.lines()
+
+    def test_a_resize_while_in_the_background_is_drawn_for_once_brought_forward(self):
+        t = self.start(background=True, width=40)
+        t.fg()
+        t.expect(b"Enter max:")
+        t.type(b"1\r12 abcdefghijkl")
+        t.expect(b"jkl")
+        t.wait_line_mode()
+        t.take_back()  # the shell has the terminal: the resize is signalled to it
+        t.settle(0.1)
+        at = len(t.screen)
+        t.resize(20)
+        t.fg()
+        t.expect(b"Enter a number :12 abcdefghijkl")
+        t.type(b"mn\r")
+        t.expect(b"Average=12")
+        t.press(b"z")
+        self.assertEqual(t.wait(), ord("z"))
+        self.assertEqual(self.resized_line(t, at),
+                         ["Enter a number :12 a", "bcdefghijklmn", "Average=12"])
+
+    def test_with_the_resize_signal_ignored_the_next_burst_sees_the_width(self):
+        t = self.start(width=40, ignore=(signal.SIGWINCH,))
+        t.expect(b"Enter max:")
+        t.type(b"1\r12 abcdefghijkl")
+        t.expect(b"jkl")
+        t.settle(0.1)
+        at = len(t.screen)
+        t.resize(20)
+        time.sleep(0.1)
+        t.type(b"\x019\r")  # Home, across the wrap the terminal now makes
+        t.expect(b"Average=912")
+        t.press(b"z")
+        self.assertEqual(t.wait(), ord("z"))
+        self.assertEqual(self.resized_line(t, at),
+                         ["Enter a number :912", "abcdefghijkl", "Average=912"])
+
+    def test_on_a_terminal_that_is_not_the_controlling_one_the_next_burst_sees_the_width(self):
+        master, slave = os.openpty()
+        self.addCleanup(os.close, master)
+        self.addCleanup(os.close, slave)
+        size = lambda cols: fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, cols, 0, 0))
+        size(40)
+        t = self.start(stdin=slave)
+        t.expect(b"Enter max:")
+        echo = b""
+
+        def echo_until(text):
+            nonlocal echo
+            deadline = time.monotonic() + 5.0
+            while text not in echo:
+                self.assertLess(time.monotonic(), deadline, echo)
+                if select.select([master], [], [], 0.1)[0]:
+                    echo += os.read(master, 4096)
+
+        os.write(master, b"1\r")
+        t.expect(b"Enter a number :")
+        os.write(master, b"12 abcdefghijkl")
+        echo_until(b"jkl")
+        at = len(echo)
+        size(10)  # signalled to no one: this terminal is no process's own
+        time.sleep(0.1)
+        os.write(master, b"m")
+        echo_until(b"m")
+        # Drawn afresh for the new width before the m.
+        self.assertIn(b"12 abcdefghijkl", echo[at:])
+        os.write(master, b"\r")
+        t.expect(b"Average=12")
+        t.wait_settings(lambda _: not termios.tcgetattr(slave)[3] & termios.ISIG,
+                        "the key wait never began")
+        os.write(master, b"w")
+        self.assertEqual(t.wait(), ord("w"))
 
 
 class SystemCalls(TerminalCase):

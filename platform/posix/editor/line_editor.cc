@@ -165,6 +165,9 @@ int take_line() {
       // would make it; the continue that fg sends then marks the line again.
       if (!terminal_in_foreground(terminal_fd())) {
         if (k.kind == key_kind::woken) {
+          // Let in, so the continue that brings it forward marks the line
+          // before any key already queued is taken.
+          keys_let_signals_in();
           terminal_wait_for_foreground();
           continue;
         }

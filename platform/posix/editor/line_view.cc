@@ -68,6 +68,11 @@ bool line_view::lay_out() {
 
 bool line_view::lay_out_from(std::size_t from) {
   if (!at.resize(text.size() + 1)) return false;
+  // From the character's first byte: bytes that continue it change its cells.
+  for (int k = 0; k < 3 && from > 0 && from < text.size() &&
+                  is_continuation(static_cast<unsigned char>(text[from]));
+       ++k)
+    --from;
   at[0] = start;
   for (std::size_t i = from; i < text.size(); ++i) at[i + 1] = step(at[i], text, i, g);
   return true;
@@ -355,7 +360,24 @@ bool line_view::change(std::size_t from, std::size_t to, const char* with, std::
 
 bool line_view::insert(const unsigned char* b, int len) {
   std::size_t n = static_cast<std::size_t>(len);
-  return change(cur, cur, reinterpret_cast<const char*>(b), n, cur + n);
+  const char* with = reinterpret_cast<const char*>(b);
+  bool plain = n > 0;
+  for (std::size_t i = 0; i < n && plain; ++i) plain = b[i] != '\t' && !is_control(b[i]);
+  if (plain && !g.row && cur == text.size() && shown == cur && place == at[cur]) {
+    // Typing at the end of the line, the cursor where it was drawn (every
+    // key of a paste): the bytes go out as they are, which is what the
+    // whole change below would come to, without its bookkeeping.
+    std::size_t from = cur;
+    if (!text.append(with, n)) return false;
+    if (!lay_out_from(from)) {
+      text.truncate(from);
+      return false;
+    }
+    cur = text.size();
+    draw(from, cur);
+    return true;
+  }
+  return change(cur, cur, with, n, cur + n);
 }
 
 bool line_view::erase(std::size_t from, std::size_t to) {
