@@ -9,6 +9,7 @@
 #include "console/real_format.h"
 #include "platform/xreal/xreal.h"
 #include "dialogue/dialogue.h"
+#include "tests/console/x87_reference_format.h"
 #include "tests/support.h"
 
 using console::cout;
@@ -212,6 +213,35 @@ TEST(RealFormat, FarOutsideTheSinglePrecisionRange) {
 }
 
 #if defined(__x86_64__)
+// Far from the dialogue's means: floats near 1e28 and 1e-28 in the general
+// notation at several precisions, against the reference carried out on the
+// unit itself (whose exponents have two digits).
+TEST(RealFormat, FloatsNear1e28And1e28thAgainstTheUnitsOwnSteps) {
+  const float values[] = {1e28f,  std::nextafterf(1e28f, 0.0f), std::nextafterf(1e28f, 1e30f),
+                          9.999999e27f, 1e-28f, std::nextafterf(1e-28f, 0.0f),
+                          -3.3e-28f, 7.7e27f, 5e-29f, 2e28f};
+  for (float x : values) {
+    for (int p : {1, 6, 15, 20}) {
+      SCOPED_TRACE(testing::Message() << x << " at precision " << p);
+      EXPECT_EQ(text_of(x, 0, p), testing_support::x87_reference_text(x, p));
+    }
+  }
+}
+
+// The ends of the extended range (2^-16437 and the denormals below it) at
+// precision 25, past the reference's rounding table: the decimals read back
+// to the value.
+TEST(RealFormat, DenormalsAtPrecision25) {
+  for (long double x : {kSmallestDenormal, platform::x_to_host({1ull << 8, 0}),
+                        platform::x_to_host({(1ull << 63) - 1, 0}), kSmallestNormal, kLargest}) {
+    long double v = as_extended(x);
+    std::string t = text_of(v, ios::scientific, 25);
+    SCOPED_TRACE(t);
+    EXPECT_LE(t.find('e') - t.find('.') - 1, 25u);  // trailing zeros go
+    expect_scientific_close(v, t);
+  }
+}
+
 // The digit steps d = trunc(m), m = (m - d) * 10, each product rounded by
 // the arithmetic unit itself, against the texts for mantissas with full
 // 64-bit significands: from 1 up to below 10 the decomposition leaves m = x,

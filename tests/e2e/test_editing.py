@@ -142,6 +142,8 @@ class Editing(TerminalCase):
         ("lnext takes the erase character as text", {termios.VERASE: b"#"}, b"12\x16#3",
          b"12", b"12#3"),
         ("lnext set to ^X", {termios.VLNEXT: b"\x18"}, b"1\x18\x7f2", b"1", b"1^?2"),
+        ("lnext set to a printable one", {termios.VLNEXT: b"\\", termios.VERASE: b"#"},
+         b"12\\#3", b"12", b"12#3"),
         ("lnext off: ^V is text", {termios.VLNEXT: b"\0"}, b"3\x16", b"3", b"3^V"),
         ("erase off: # is text", {termios.VERASE: b"\0"}, b"5#", b"5", b"5#"),
     ]
@@ -190,6 +192,23 @@ class Editing(TerminalCase):
                 self.assertNotIn(b"[D", t.screen)
                 t.press(b"q")
                 self.assertEqual(t.wait(), ord("q"))
+
+    def test_ctrl_l_draws_the_line_again_over_what_else_was_written(self):
+        # Another program's output moved the cursor to a fresh row: ^L puts
+        # the prompt and the line there, the row's noise written over.
+        t = self.start()
+        t.expect(b"Enter max:")
+        t.type(b"1\r")
+        t.expect(b"Enter a number :")
+        t.type(b"12")
+        t.expect(b"12")
+        os.write(t.slave, b"\r\nnoise")
+        t.type(b"\x0c3\r")
+        t.expect(b"Average=123")
+        t.press(b"l")
+        self.assertEqual(t.wait(), ord("l"))
+        self.assertEqual(Grid(80).replay(t.screen).lines(),
+                         ["Enter max:1", "Enter a number :12", "Enter a number :123", "Average=123"])
 
     def test_a_long_pasted_line_is_taken_whole(self):
         # 32767 numbers on one line of 65,534 bytes and more: the time each
@@ -428,6 +447,10 @@ class Wrapping(Screen):
         self.check(self.NARROW, width=20, term="ansi", at_once=True)
         self.check([("right over the wrap, then left", b"12 abcd" + RIGHT + b"e" + LEFT + b"f",
                      "12", ["Enter a number :12 abcdf", "e"])], width=24, term="ansi")
+        for at_once in (False, True):
+            self.check([("right onto the wrap, then left", b"12345" + HOME + RIGHT * 4 + LEFT,
+                         "12345", ["Enter a number :1234", "5"])], width=20, term="ansi",
+                       at_once=at_once)
 
     def test_a_prompt_that_fills_its_row(self):
         # At 16 columns the number prompt fills its row; at 10 the count's.
@@ -501,6 +524,64 @@ class Wrapping(Screen):
         g = Grid(20).replay(b"Enter a number :12 a" + b"bcdefghijkl")
         g.replay(t.screen[at:])
         self.assertEqual(g.lines(), ["Enter a number :12 a", "bcdefghijklZ", "Average=12"])
+
+    def test_a_resize_goes_no_higher_than_the_screen(self):
+        # The screen's rows are counted from the clear. The count's line
+        # starts at the screen's home: after a narrowing only the cursor's
+        # row is written again (a terminal that lays the rows out anew keeps
+        # the cursor's row and moves those above into its history); the
+        # number's line, on the second row, takes four rows at 10 columns,
+        # of which one row up is in reach.
+        for count, typed, narrow, want in (
+                (None, b"12 abcdefghijklmnopqrstuvwxyz", 20, b"\rhijklmnopqrstuvwxyz\x1b[J"),
+                (b"1\r", b"12 abcdefghijklmnopqrs", 10, b"\x1b[1A\rbcdefghijklmnopqrs\x1b[J")):
+            with self.subTest(count=count):
+                t = self.start(width=40)
+                t.expect(b"Enter max:")
+                if count:
+                    t.type(count)
+                    t.expect(b"Enter a number :")
+                t.type(typed)
+                t.expect(typed[-3:])
+                t.settle(0.1)
+                at = len(t.screen)
+                t.resize(narrow)
+                t.settle(0.3)
+                self.assertEqual(t.screen[at:], want)
+                self.assertNotIn(b"\r\x1b[J", t.screen[at:])
+                self.assertNotIn(b"\r\x1b[K", t.screen[at:])
+
+    def test_a_resize_that_keeps_the_width_draws_nothing(self):
+        t = self.start(width=20)
+        t.expect(b"Enter max:")
+        t.type(b"1\r")
+        t.expect(b"Enter a number :")
+        t.type(b"12 abcdefghijkl")
+        t.expect(b"jkl")
+        t.settle(0.1)
+        at = len(t.screen)
+        t.resize(20, 30)
+        t.settle(0.3)
+        self.assertEqual(t.screen[at:], b"")
+        t.type(b"\r")
+        t.expect(b"Average=12")
+        t.press(b"h")
+        self.assertEqual(t.wait(), ord("h"))
+
+    def test_a_prompt_that_leaves_no_room_on_a_terminal_that_cannot_move_up(self):
+        # At 17 columns the prompt leaves one column, the last: the line
+        # takes the next row.
+        t, lines = self.answer(b"12 abc" + LEFT + b"x", width=17, term="dumb")
+        self.assertEqual(lines, ["Enter max:1", "Enter a number :", "12 abxc", "Average=12"])
+
+    def test_a_prompt_wrapped_on_a_terminal_that_cannot_move_up(self):
+        # At 14 columns the number prompt wraps, leaving its last two
+        # characters on a row of their own: the line goes on after them.
+        t, lines = self.answer(b"12 abcdefghijklmno", width=14, term="dumb")
+        self.assertEqual(lines[2][:2], " :")
+        self.assertTrue(len(lines[2]) > 2 and len(lines[2]) <= 13, lines)
+        self.assertTrue("12 abcdefghijklmno".endswith(lines[2][2:]), lines)
+        self.assertEqual(lines[3], "Average=12")
 
     def test_recall_of_a_wrapped_line_and_back(self):
         long = "0" * 20 + "7"  # octal 7, over two rows

@@ -242,6 +242,22 @@ class OtherTerminal(TerminalCase):
 
 
 class KeyWait(TerminalCase):
+    def test_a_resize_in_the_key_wait_draws_the_mean_again_for_the_new_width(self):
+        t = self.start(width=20)
+        t.expect(b"Enter max:")
+        t.type(b"2\r12\r13\r")
+        t.expect(b"Average=12.5")
+        t.wait_key_mode()
+        t.settle(0.1)
+        at = len(t.screen)
+        t.resize(10)  # the terminal lays the row out again: "Average=12" / ".5"
+        t.settle(0.3)
+        t.press(b"k")
+        self.assertEqual(t.wait(), ord("k"))
+        g = Grid(10).replay(b"Average=12.5")
+        g.replay(t.screen[at:])
+        self.assertEqual(g.lines(), ["Average=12", ".5"])
+
     def test_escape_alone_answers_without_the_line_editors_longer_wait(self):
         # The key wait gives a sequence 100 ms after Escape, the number
         # prompt 500: well within the second.
