@@ -82,13 +82,15 @@ class Terminal:
 
     wrap: words the program is started after (a tracer and its options).
 
+    env: variables set for the program besides PATH, HOME and TERM.
+
     background: the program is started in a process group of its own that
     is not the terminal's foreground group, by a small job-control shell
     that makes it the foreground group on fg()."""
 
     def __init__(self, term="xterm", stdin=None, stdout=None, stderr=None, ignore=(),
                  typeahead=b"", queued_with=shell_like, background=False, setup=None,
-                 width=None, limits=(), wrap=()):
+                 width=None, limits=(), wrap=(), env=None):
         self.master, self.slave = os.openpty()
         if width:
             self.resize(width)
@@ -110,6 +112,7 @@ class Terminal:
         self.mark = 0
         self.fg_cmd = None
         self.wrap = list(wrap)
+        self.env = dict(env or {})
         if background:
             job_r, self.fg_cmd = os.pipe()
             pid_r, pid_w = os.pipe()
@@ -150,7 +153,7 @@ class Terminal:
         for sig in ignore:  # as nohup leaves them
             signal.signal(sig, signal.SIG_IGN)
         command = self.wrap + COMMAND
-        os.execvpe(command[0], command, base_env(term))
+        os.execvpe(command[0], command, {**base_env(term), **self.env})
 
     def _job_shell(self, job_r, pid_w, *program):
         """The session leader that runs the program as a background job and

@@ -5,6 +5,8 @@ editor's keys, and long lines."""
 import os
 import re
 import resource
+import subprocess
+import tempfile
 import termios
 import time
 import unittest
@@ -567,6 +569,26 @@ class Wrapping(Screen):
         t.expect(b"Average=12")
         t.press(b"h")
         self.assertEqual(t.wait(), ord("h"))
+
+    def test_the_terminal_descriptions_width_when_the_window_gives_none(self):
+        # A fresh pseudo-terminal reports no size: the description's cols
+        # (30 here, from an entry of the test's own) is the width.
+        with tempfile.TemporaryDirectory() as d:
+            src = os.path.join(d, "narrow.src")
+            with open(src, "w") as f:
+                f.write("xterm-narrow|xterm 30 columns wide,\n\tcols#30, use=xterm,\n")
+            subprocess.run(["tic", "-x", "-o", d, src], check=True, capture_output=True)
+            t = self.start(term="xterm-narrow", env={"TERMINFO": d})
+            t.expect(b"Enter max:")
+            t.type(b"1\r")
+            t.expect(b"Enter a number :")
+            t.type(b"12 " + b"a" * 20 + LEFT * 15 + b"Z\r")
+            t.expect(b"Average=12")
+            t.press(b"t")
+            self.assertEqual(t.wait(), ord("t"))
+        self.assertEqual(Grid(30).replay(t.screen).lines(),
+                         ["Enter max:1", "Enter a number :12 " + "a" * 5 + "Z" + "a" * 5,
+                          "a" * 10, "Average=12"])
 
     def test_a_prompt_that_leaves_no_room_on_a_terminal_that_cannot_move_up(self):
         # At 17 columns the prompt leaves one column, the last: the line
