@@ -291,10 +291,9 @@ void line_view::redraw_here(bool resized, const geometry& width_now) {
   shown = from;
   draw(from, text.size());
   // What stood below the line, from its end (a pending wrap excepted, where
-  // a clear would take the last character with it).
-  if (place == spot{}) {
-    emit(c.clear_eol);  // nothing drawn: a row with no link to break
-  } else if (!place.pending) {
+  // a clear would take the last character with it). With nothing drawn,
+  // what stands on the row (text this program does not know) stays.
+  if (!(place == spot{}) && !place.pending) {
     settle();
     emit(*c.clear_eos ? c.clear_eos : c.clear_eol);
   }
