@@ -80,11 +80,13 @@ void line_view::render_row(int room) {
 void line_view::show_row() {
   int room = g.row - 1 - start.col;
   if (room < 1) room = 1;
-  // The window follows the cursor, half a window on when it reaches an
-  // edge, and shows the line from its start whenever it all fits.
+  // The window follows the cursor, half a window on when it passes an
+  // edge (so that typing on at the end moves it once per half a window),
+  // and shows the line from its start whenever it all fits.
   int vc = at[cur].col;
   if (at[text.size()].col - start.col <= room) row_off = start.col;
-  else if (vc < row_off || vc > row_off + room) row_off = vc - room / 2;
+  else if (vc < row_off) row_off = vc - room / 2;
+  else if (vc > row_off + room) row_off = vc - (room - room / 2);
   if (row_off < start.col) row_off = start.col;
   bool unknown = row_unknown;
   row_unknown = false;

@@ -176,8 +176,8 @@ const step_case kCases[] = {
     // Kept to one row of 10 columns from column 4: five cells show, the last
     // column never written; the window moves half its width on at an edge.
     {"row_fills", term::row, 10, 4, "1234", '5', "5", {0, 9, false}},
-    {"row_scrolls_on", term::row, 10, 4, "12345", '6', "\b\b\b\b\b56   \b\b\b", {0, 6, false}},
-    {"row_scrolls_back", term::row, 10, 4, "123456", 'H', "\b\b12345\b\b\b\b\b", {0, 4, false}},
+    {"row_scrolls_on", term::row, 10, 4, "12345", '6', "\b\b\b\b\b456  \b\b", {0, 7, false}},
+    {"row_scrolls_back", term::row, 10, 4, "123456", 'H', "\b\b\b12345\b\b\b\b\b", {0, 4, false}},
     {"row_insert_mid", term::row, 10, 4, "13<", '2', "23\b", {0, 6, false}},
     {"row_wide", term::row, 10, 4, "1w2<", '<', "\b\b", {0, 5, false}},
 };
