@@ -292,6 +292,19 @@ class Editing(TerminalCase):
                          b"Enter a number :4\r\nEnter a number :4\r\nAverage=4")
         self.assertTrue(t.settings_restored())
 
+    def test_a_key_put_in_mid_line_that_finds_no_room_is_dropped(self):
+        # The count's line, then more blanks than the room left, then a 9
+        # put before it all: it is dropped, and the count is still 2.
+        t = self.start(limits=[(resource.RLIMIT_DATA, 1 << 20)])
+        t.expect(b"Enter max:")
+        t.type(b"2" + b" " * 120000 + HOME + b"9\r")
+        t.expect(b"Enter a number :", timeout=60)
+        t.type(b"4\r4\r")
+        t.expect(b"Average=4")
+        t.press(b"m")
+        self.assertEqual(t.wait(), ord("m"))
+        self.assertEqual(t.screen.count(b"Enter a number :"), 2)
+
     def test_enter_shows_as_cr_lf_without_the_terminals_own_lf_mapping(self):
         # Without output processing the LF mapping is off too.
         for name, off in (("no LF mapping", termios.ONLCR), ("no output processing", termios.OPOST)):
@@ -431,6 +444,10 @@ class Wrapping(Screen):
          ["Enter a number :12 x", "漢"]),
         ("wide characters across the wrap, then home", "7 漢字漢\x1b[H-", "-7",
          ["Enter a number :-7", "漢字漢"]),
+        ("right over a letter and its mark", "5e\u0301\x1b[H\x1b[C\x1b[Cx", "5",
+         ["Enter a number :5e\u0301x"]),
+        ("delete takes a letter with its mark", "5e\u0301x\x1b[D\x1b[D\x1b[3~", "5",
+         ["Enter a number :5x"]),
     ]
 
     def test_utf8_editing_at_20_columns(self):
@@ -552,6 +569,49 @@ class Wrapping(Screen):
                 self.assertEqual(t.screen[at:], want)
                 self.assertNotIn(b"\r\x1b[J", t.screen[at:])
                 self.assertNotIn(b"\r\x1b[K", t.screen[at:])
+
+    def test_a_resize_after_the_line_scrolled_the_screen_and_home(self):
+        # Three rows: the line's third row scrolls the screen, and Home puts
+        # the cursor on the top row, the line's first; at 10 columns that
+        # is the line's second row, drawn from there.
+        t = self.start(width=20)
+        t.resize(20, 3)
+        t.expect(b"Enter max:")
+        t.type(b"1\r")
+        t.expect(b"Enter a number :")
+        t.type(b"12 " + b"a" * 30 + HOME)
+        t.settle(0.2)
+        at = len(t.screen)
+        t.resize(10, 3)
+        t.settle(0.3)
+        self.assertTrue(t.screen[at:].startswith(b"\rmber :12 a"), t.screen[at:])
+        t.type(b"\r")
+        t.expect(b"Average=12")
+        t.press(b"g")
+        self.assertEqual(t.wait(), ord("g"))
+
+    def test_a_resize_on_a_terminal_that_cannot_move_up(self):
+        # The row narrows from 30 columns to 20: the line is drawn again on
+        # its row for the new width, its window never reaching column 20.
+        t = self.start(width=30, term="dumb")
+        t.expect(b"Enter max:")
+        t.type(b"1\r")
+        t.expect(b"Enter a number :")
+        t.type(b"12 abcdefghijklmnopq")
+        t.expect(b"q")
+        t.settle(0.1)
+        at = len(t.screen)
+        t.resize(20)
+        t.settle(0.3)
+        after = t.screen[at:]
+        self.assertTrue(after.startswith(b"\r"), after)
+        g = Grid(20).replay(after)
+        self.assertEqual(len(g.lines()), 1, g.lines())
+        self.assertLessEqual(len(g.lines()[0]), 19)
+        t.type(b"\r")
+        t.expect(b"Average=12")
+        t.press(b"d")
+        self.assertEqual(t.wait(), ord("d"))
 
     def test_a_resize_that_keeps_the_width_draws_nothing(self):
         t = self.start(width=20)
