@@ -473,22 +473,24 @@ class Wrapping(Screen):
 
     def test_a_prompt_that_fills_its_row(self):
         # At 16 columns the number prompt fills its row; at 10 the count's.
-        # A line typed and taken out again, then Enter: no blank row.
+        # A line typed and taken out again, then Enter: no blank row, on a
+        # terminal said to wrap at once too.
         for width, count, keys, lines in (
                 (16, b"1\r", b"5\x7f\r7", ["Enter max:1", "Enter a number :", "7", "Average=7"]),
                 (16, b"1\r", b"\r7", ["Enter max:1", "Enter a number :", "7", "Average=7"]),
                 (10, b"12\x7f\x7f\r1\r", b"7",
                  ["Enter max:", "1", "Enter a nu", "mber :7", "Average=7"])):
-            with self.subTest(width=width, keys=keys):
-                t = self.start(width=width)
-                t.expect(b"Enter max:")
-                t.type(count)
-                t.expect(b"Enter a number :")
-                t.type(keys + b"\r")
-                t.expect(b"Average=7")
-                t.press(b"f")
-                self.assertEqual(t.wait(), ord("f"))
-                self.assertEqual(Grid(width).replay(t.screen).lines(), lines)
+            for term in ("xterm", "ansi"):
+                with self.subTest(width=width, keys=keys, term=term):
+                    t = self.start(width=width, term=term)
+                    t.expect(b"Enter max:")
+                    t.type(count)
+                    t.expect(b"Enter a number :")
+                    t.type(keys + b"\r")
+                    t.expect(b"Average=7")
+                    t.press(b"f")
+                    self.assertEqual(t.wait(), ord("f"))
+                    self.assertEqual(Grid(width).replay(t.screen).lines(), lines)
 
     def test_a_terminal_that_cannot_move_up_keeps_the_line_on_its_row(self):
         # At 30 columns the prompt leaves 13 cells: the line scrolls sideways

@@ -164,6 +164,32 @@ class Stops(TerminalCase):
                 self.assertEqual(Grid(80).replay(t.screen).lines(), ["Enter max:1", *lines])
                 self.assertTrue(t.settings_restored())
 
+    def test_a_half_typed_line_on_a_terminal_that_cannot_move_up(self):
+        # The line kept to its row is drawn again whole after fg, its
+        # prompt first, on the fresh row the shell left.
+        shell = b"\r\n[1]+  Stopped   average\r\n$ fg\r\naverage\r\n"
+        t = self.start(background=True, term="dumb", width=30)
+        t.fg()
+        t.expect(b"Enter max:")
+        t.type(b"1\r")
+        t.expect(b"Enter a number :")
+        t.type(b"12 abc")
+        t.expect(b"abc")
+        t.wait_line_mode()
+        os.kill(t.program, signal.SIGTSTP)
+        t.wait_state("T")
+        os.write(t.slave, shell)
+        os.kill(t.program, signal.SIGCONT)
+        t.wait_line_mode()
+        t.settle(0.2)
+        t.type(b"d\r")
+        t.expect(b"Average=12")
+        t.press(b"s")
+        self.assertEqual(t.wait(), ord("s"))
+        self.assertEqual(Grid(30).replay(t.screen).lines(),
+                         ["Enter max:1", "Enter a number :12 abc", "[1]+  Stopped   average", "$ fg",
+                          "average", "Enter a number :12 abcd", "Average=12"])
+
     def test_continued_in_the_background_it_waits_for_the_foreground_to_draw(self):
         t = self.start(background=True)
         t.fg()
