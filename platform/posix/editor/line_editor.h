@@ -15,13 +15,18 @@ namespace platform {
 // the prompt they answer.
 //
 // Keys: Enter (CR or LF; CR LF arriving together counts once) ends the line; Backspace (DEL, ^H), Delete, Left,
-// Right, Home, End (^A, ^E), ^U (the text before the cursor), ^W (the word
-// before the cursor); Up and Down recall the earlier lines of this run; ^D
+// Right, Home, End (^A, ^E), ^U (the text before the cursor), ^K (the text
+// from the cursor on), ^W (the word before the cursor), ^L (the prompt and
+// the line drawn again on the cursor's row), the terminal's lnext (the next
+// key entered as it is) and its erase, kill, word-erase and end-of-file
+// characters, printable ones too; Up and Down recall the earlier lines of
+// this run; ^D
 // on an empty line is the end of input, on a non-empty one delivers the line
 // as it stands, with no line end. A tab enters the line and is echoed as
 // a tab. Other control bytes, Ctrl-Z among them, enter the line and show as
 // ^ and a letter. Escape, function keys and Alt
-// combinations change nothing.
+// combinations change nothing; after Escape the rest of a key is awaited
+// for up to kSequenceMs (keys.h), a key that comes later on its own kept.
 //
 // The line is laid out from the column the program's own output left the
 // cursor in (column.h) and wraps at the terminal's width; after a
