@@ -82,10 +82,13 @@ TEST(CharacterWidth, WideNarrowAndNone) {
       {"an overlong form", "\xc0\x80", 1},
       {"a surrogate", "\xed\xa0\x80", 1},
       {"cut short", "\xe6\xbc", 1},
+      {"an overlong form of a combining mark", "\xe0\x8c\x81", 1},
       {"a medial jamo joins the syllable", "\xe1\x85\xa1", 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(platform::cells_at(c.bytes, std::strlen(c.bytes)), c.cells) << c.name;
+  // Only the bytes given are read: a wide character cut short by the end.
+  EXPECT_EQ(platform::cells_at("\xe6\xbc\xa2", 2), 1);
 }
 
 }  // namespace
