@@ -292,6 +292,8 @@ class Editing(TerminalCase):
                          b"Enter a number :4\r\nEnter a number :4\r\nAverage=4")
         self.assertTrue(t.settings_restored())
 
+    @unittest.skipIf("ASAN_OPTIONS" in os.environ or os.environ.get("AVERAGE_LAUNCHER"),
+                     "the limit would starve the runtime, not the line editor")
     def test_a_key_put_in_mid_line_that_finds_no_room_is_dropped(self):
         # The count's line, then more blanks than the room left, then a 9
         # put before it all: it is dropped, and the count is still 2.
