@@ -119,19 +119,12 @@ void line_view::note_row() {
 void line_view::settle() {
   if (!unsure) return;
   unsure = false;
-  // Written at the start of the row, a character brings both kinds of
-  // terminal there; CR then goes back to that start.
-  spot here = place;
-  std::size_t i = shown, j = next(shown);
-  if (j > i && text[i] != '\t' && at[j].row == here.row) {
-    draw(i, j);
-    unsure = false;
-    shown = i;
-  } else {
-    add(' ');
-  }
+  // Only a drawing that reached the line's end leaves the cursor unsure,
+  // so a space blanks nothing of the line. Written at the start of the
+  // next row, it brings both kinds of terminal there; CR then goes back to
+  // that start.
+  add(' ');
   emit("\r");
-  place = here;
 }
 
 void line_view::go(spot q) {

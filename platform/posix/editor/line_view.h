@@ -13,9 +13,9 @@
 // column, never starting from a pending wrap, where terminals disagree
 // about what a move does. A terminal said to wrap at once may in truth wait
 // for the next character as most do: before any move or clear from the
-// start of a row reached by wrapping, the character there is written again
-// (a space past the end), which leaves either kind of terminal at the same
-// place.
+// start of a row reached by wrapping at the line's end, a space is written
+// there and the cursor brought back, which leaves either kind of terminal at
+// the same place.
 //
 // A terminal that cannot move the cursor up or to a column (geometry.row
 // set) gets the line within the one row it starts on: the part around the
@@ -121,8 +121,8 @@ struct line_view {
   // The cursor stands where a terminal said to wrap at once has just
   // wrapped; it may be waiting in the last column instead.
   bool unsure = false;
-  // Writes the character at the cursor (a space past the end) and comes
-  // back to the row's start, when unsure: the place is then certain.
+  // Writes a space at the row's start and comes back to it, when unsure:
+  // the place is then certain.
   void settle();
   // The cursor has been drawn down to place's row: at the bottom of the
   // screen the rows above have scrolled.
