@@ -504,7 +504,8 @@ class Wrapping(Screen):
                     ("edited back at its start", text.encode() + HOME + RIGHT + b"3", "132 " + text[3:],
                      "132"),
                     ("edited in the middle", text.encode() + LEFT * 12 + b"Z" + b"\x7f" * 2,
-                     text[:15] + "Z" + text[17:], "12")):
+                     text[:15] + "Z" + text[17:], "12"),
+                    ("shortened until it fits", text.encode() + b"\x7f" * 20, text[:9], "12")):
                 with self.subTest(term=term, name=name):
                     t, lines = self.answer(keys, width=30, term=term)
                     self.assertEqual(len(lines), 3, lines)
@@ -512,8 +513,11 @@ class Wrapping(Screen):
                     self.assertTrue(row.startswith("Enter a number :"), row)
                     part = row[len("Enter a number :"):]
                     self.assertLessEqual(len(row), 29)
-                    # At Enter the window shows the line's end.
+                    # At Enter the window shows the line's end, the whole
+                    # line when it fits.
                     self.assertTrue(part and want.endswith(part), (part, want))
+                    if len(want) <= 13:
+                        self.assertEqual(part, want)
                     self.assertEqual(lines[2], "Average=" + mean)
 
     def test_editing_a_line_that_wraps_at_80_columns(self):
@@ -616,6 +620,26 @@ class Wrapping(Screen):
         t.expect(b"Average=12")
         t.press(b"d")
         self.assertEqual(t.wait(), ord("d"))
+
+    def test_a_resize_counts_the_rows_the_prompt_wrapped_over(self):
+        # At 12 columns the number prompt takes two rows, so the line starts
+        # on the screen's third; at 6 columns the cursor stands five rows
+        # below the line's start, of which three are on the screen.
+        t = self.start(width=12)
+        t.expect(b"Enter max:")
+        t.type(b"1\r")
+        t.expect(b"Enter a number :")
+        t.type(b"12 abcdefghijklmnopq")
+        t.expect(b"opq")
+        t.settle(0.1)
+        at = len(t.screen)
+        t.resize(6)
+        t.settle(0.3)
+        self.assertTrue(t.screen[at:].startswith(b"\x1b[3A\r"), t.screen[at:])
+        t.type(b"\r")
+        t.expect(b"Average=12")
+        t.press(b"c")
+        self.assertEqual(t.wait(), ord("c"))
 
     def test_a_resize_that_keeps_the_width_draws_nothing(self):
         t = self.start(width=20)
