@@ -470,8 +470,10 @@ class Wrapping(Screen):
                      "12", ["Enter a number :12 abcdf", "e"])], width=24, term="ansi")
         for at_once in (False, True):
             self.check([("right onto the wrap, then left", b"12345" + HOME + RIGHT * 4 + LEFT,
-                         "12345", ["Enter a number :1234", "5"])], width=20, term="ansi",
-                       at_once=at_once)
+                         "12345", ["Enter a number :1234", "5"]),
+                        ("a tab at the start of a row reached by wrapping", b"1234\t5", "1234",
+                         ["Enter a number :1234", " " * 8 + "5"])],
+                       width=20, term="ansi", at_once=at_once)
 
     def test_a_prompt_that_fills_its_row(self):
         # At 16 columns the number prompt fills its row; at 10 the count's.

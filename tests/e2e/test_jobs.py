@@ -190,6 +190,32 @@ class Stops(TerminalCase):
                          ["Enter max:1", "Enter a number :12 abc", "[1]+  Stopped   average", "$ fg",
                           "average", "Enter a number :12 abcd", "Average=12"])
 
+    def test_a_row_whose_text_is_not_known_is_left_as_it_stands(self):
+        # A line handed over with Ctrl-D: the next prompt follows on the same
+        # row, so what stands before the next line is not known. A stop and
+        # continue with nothing written between leaves that row alone.
+        t = self.start(background=True)
+        t.fg()
+        t.expect(b"Enter max:")
+        t.type(b"2\r")
+        t.expect(b"Enter a number :")
+        t.type(b"2 \x04")
+        t.expect(b"Enter a number :")
+        t.wait_line_mode()
+        t.settle(0.1)
+        os.kill(t.program, signal.SIGSTOP)
+        t.wait_state("T")
+        termios.tcsetattr(t.slave, termios.TCSANOW, t.before)
+        os.kill(t.program, signal.SIGCONT)
+        t.wait_line_mode()
+        t.settle(0.2)
+        self.assertEqual(Grid(80).replay(t.screen).lines(),
+                         ["Enter max:2", "Enter a number :2 Enter a number :"])
+        t.type(b"4\r")
+        t.expect(b"Average=3")
+        t.press(b"u")
+        self.assertEqual(t.wait(), ord("u"))
+
     def test_continued_in_the_background_it_waits_for_the_foreground_to_draw(self):
         t = self.start(background=True)
         t.fg()

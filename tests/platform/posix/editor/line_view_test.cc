@@ -180,6 +180,8 @@ const step_case kCases[] = {
     {"row_scrolls_back", term::row, 10, 4, "123456", 'H', "\b\b\b12345\b\b\b\b\b", {0, 4, false}},
     {"row_insert_mid", term::row, 10, 4, "13<", '2', "23\b", {0, 6, false}},
     {"row_wide", term::row, 10, 4, "1w2<", '<', "\b\b", {0, 5, false}},
+    // Left past the window's left edge: half a window back.
+    {"row_scrolls_left", term::row, 10, 4, "1234567<<<<", '<', "12345\b\b\b", {0, 6, false}},
 };
 
 class LineViewStep : public testing::TestWithParam<step_case> {};
