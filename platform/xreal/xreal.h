@@ -36,7 +36,7 @@ xreal x_from_float(float f, unsigned& flags);
 float x_to_float(xreal a, unsigned& flags);
 
 // The four operations, each rounded once to 64 bits (a short path for
-// normal operands with a normal result, inline in platform/xreal/inline.h,
+// normal operands with a normal result, inline in platform/xreal/fast.h,
 // and the general one out of line).
 xreal x_add(xreal a, xreal b, unsigned& flags);
 xreal x_sub(xreal a, xreal b, unsigned& flags);
