@@ -54,13 +54,6 @@ xreal x_trunc(xreal a, unsigned& flags);
 xorder x_compare_quiet(xreal a, xreal b, unsigned& flags);
 xorder x_compare_signalling(xreal a, xreal b, unsigned& flags);
 
-// The host's long double and the model. Where long double is the extended
-// type itself the two are a copy of bits; where it is wider (binary128) the
-// way in rounds to nearest, ties to even, into the extended range (flags as
-// a store to the extended type would raise them), and the way out is exact.
-xreal x_from_host(long double v, unsigned& flags);
-long double x_to_host(xreal a);
-
 }  // namespace platform
 
 // The short paths of the operations, inline.

@@ -12,6 +12,7 @@
 #include "dialogue/dialogue.h"
 #include "fpenv/fpenv.h"
 #include "platform/fpu.h"
+#include "tests/platform/xreal/mpfr_oracle.h"
 #include "tests/support.h"
 
 namespace {
@@ -149,11 +150,15 @@ TEST(FaultCourse, AnIntegerDivisionByZeroIsNoFloatingPointFault) {
 
 TEST(FaultCourse, FormattingAnyFiniteValueRaisesNoFault) {
   auto r = under_settings([] {
-    const long double values[] = {LDBL_MAX, -LDBL_MAX, LDBL_MIN, LDBL_TRUE_MIN,
-                                  -0.0L, 1e-4940L, 32768.0L, 1.0L / 32767};
+    unsigned f = 0;
+    const platform::xreal largest = {~0ull, 0x7FFE};
+    const platform::xreal values[] = {
+        largest, platform::x_neg(largest), {1ull << 63, 1}, {1, 0}, {0, 0x8000},
+        testing_support::extended_of("1e-4940"), testing_support::extended_of("32768"),
+        platform::x_div(platform::kXOne, platform::x_from_int16(32767), f)};
     char area[console::kRealAreaMax];
     const char* prefix;
-    for (long double v : values) {
+    for (platform::xreal v : values) {
       for (std::uint32_t flags : {0u, 0x0100u, 0x0800u, 0x1000u, 0x1100u}) {
         console::real_text(v, flags, 40, area, sizeof area, &prefix);
       }

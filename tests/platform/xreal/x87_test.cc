@@ -11,6 +11,7 @@
 
 #include "platform/xreal/digits.h"
 #include "platform/xreal/xreal.h"
+#include "tests/platform/xreal/host.h"
 #include "tests/platform/xreal/operands.h"
 
 namespace {
@@ -266,13 +267,13 @@ TEST(ExtendedRealOnTheUnit, WideningFromIntegersAndSinglePrecision) {
 TEST(ExtendedRealOnTheUnit, HostLongDoubleIsACopy) {
   for (xreal a : edge_operands(true)) {
     unsigned f = 0;
-    EXPECT_TRUE(platform::x_same_bits(platform::x_from_host(platform::x_to_host(a), f), a));
+    EXPECT_TRUE(platform::x_same_bits(testing_support::x_from_host(testing_support::x_to_host(a), f), a));
     EXPECT_EQ(f, 0u);
   }
   long double third = 1.0L / 3;
   unsigned f = 0, g = 0;
   xreal t = platform::x_div(platform::kXOne, platform::x_from_int16(3), g);
-  EXPECT_TRUE(platform::x_same_bits(platform::x_from_host(third, f), t));
+  EXPECT_TRUE(platform::x_same_bits(testing_support::x_from_host(third, f), t));
 }
 
 // The digit step against the unit's own truncation, subtraction and
