@@ -4,6 +4,9 @@
 BUILD   ?= build
 CHECKED ?= build-checked
 AARCH64 ?= build-aarch64
+# The Debian architecture of `make test-cross` (i386, armhf, s390x, ppc64el, ...).
+ARCH    ?= s390x
+CROSS   ?= build-cross-$(ARCH)
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 # Where `make install` puts the program: PREFIX (default the build's
 # configured prefix, /usr/local) under DESTDIR (default none), as packagers
@@ -19,7 +22,7 @@ BUILD_TESTING ?= ON
 # The sub-makes CMake starts would otherwise announce every directory.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all program run test test-aarch64 checked bench bench-build fuzz install clean
+.PHONY: all program run test test-aarch64 test-cross checked bench bench-build fuzz install clean
 
 all: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
@@ -48,6 +51,18 @@ test-aarch64:
 	cmake --build $(AARCH64) -j $(JOBS)
 	cd $(AARCH64) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
+# The whole suite on a cross build for the Debian architecture ARCH, run
+# under user-mode emulation. cmake/cross-setup installs what it needs (or
+# unpacks the target's libraries into $(CROSS)/sysroot where they cannot be
+# installed beside this machine's own).
+test-cross:
+	cmake/cross-setup $(ARCH) $(CURDIR)/$(CROSS)/sysroot
+	@test -f $(CROSS)/Makefile || cmake -S . -B $(CROSS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/cross.cmake -DAVERAGE_ARCH=$(ARCH) \
+	  -DAVERAGE_SYSROOT=$(CURDIR)/$(CROSS)/sysroot
+	cmake --build $(CROSS) -j $(JOBS)
+	cd $(CROSS) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+
 # The whole suite again, built with address and undefined-behaviour checks.
 checked:
 	cmake -S . -B $(CHECKED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAVERAGE_CHECKED=ON
@@ -71,4 +86,4 @@ install: program
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
 
 clean:
-	rm -rf $(BUILD) $(CHECKED) $(AARCH64) build-bench build-fuzz build-notest
+	rm -rf $(BUILD) $(CHECKED) $(AARCH64) build-cross-* build-bench build-fuzz build-notest

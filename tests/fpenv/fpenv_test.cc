@@ -37,7 +37,7 @@ TEST(FaultTable, LowestUnmaskedRaisedFlagChoosesTheEntry) {
   for (int k = 1; k <= 7; ++k) EXPECT_STREQ(fpenv::fault_message(k), messages[k - 1]);
 }
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) || defined(__i386__)
 constexpr int kKind = 3;                 // the x87 unit built in
 constexpr std::uint16_t kLoaded = 0x1332;  // with the denormal-operand mask
 #else
