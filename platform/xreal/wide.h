@@ -13,7 +13,8 @@ namespace platform::xdetail {
 // can be checked against the built-in type where there is one.
 class u128_pair {
  public:
-  constexpr u128_pair(std::uint64_t v = 0) : hi_(0), lo_(v) {}  // NOLINT: widens like the built-in
+  // Implicit, as a 64-bit value widens to the built-in type.
+  constexpr u128_pair(std::uint64_t v = 0) : hi_(0), lo_(v) {}
   constexpr u128_pair(std::uint64_t hi, std::uint64_t lo) : hi_(hi), lo_(lo) {}
 
   constexpr std::uint64_t high() const { return hi_; }
