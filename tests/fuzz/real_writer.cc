@@ -32,14 +32,10 @@ int null_fd() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 13) return 0;
-  // The first ten bytes are an extended real's image, least significant
-  // byte first.
-  if ((data[9] & 0x7F) == 0x7F && data[8] == 0xFF) return 0;  // infinities and NaNs
-  std::uint64_t sig = 0;
-  for (int i = 7; i >= 0; --i) sig = sig << 8 | data[i];
-  std::uint16_t se = static_cast<std::uint16_t>(data[8] | data[9] << 8);
-  if ((se & 0x7FFF) != 0) sig |= 1ull << 63;  // a normal number has its leading bit
-  const platform::xreal xr = {sig, se};
+  // The first ten bytes are an extended real's image.
+  platform::xreal xr = testing_support::x_from_image(data);
+  if (platform::x_exp(xr) == 0x7FFF) return 0;  // infinities and NaNs
+  if (platform::x_exp(xr) != 0) xr.sig |= 1ull << 63;  // a normal number has its leading bit
   const long double x = testing_support::x_to_host(xr);
 
   static const std::uint32_t kFlags[] = {ios::showpoint, ios::uppercase, ios::showpos,

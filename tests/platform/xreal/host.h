@@ -26,25 +26,33 @@ namespace testing_support {
 
 using platform::xreal;
 
+// The x87's ten-byte image: significand in bytes 0-7, sign and exponent in
+// 8-9, the least significant byte first (the unit's order, whatever else
+// the machine does).
+inline xreal x_from_image(const unsigned char* b) {
+  std::uint64_t sig = 0;
+  for (int i = 7; i >= 0; --i) sig = sig << 8 | b[i];
+  return {sig, static_cast<std::uint16_t>(b[8] | b[9] << 8)};
+}
+
+inline void x_to_image(xreal a, unsigned char* b) {
+  for (int i = 0; i < 8; ++i) b[i] = static_cast<unsigned char>(a.sig >> (8 * i));
+  b[8] = static_cast<unsigned char>(a.se);
+  b[9] = static_cast<unsigned char>(a.se >> 8);
+}
+
 #if __LDBL_MANT_DIG__ == 64
 
-// The x87 image: significand in bytes 0-7, sign and exponent in 8-9, the
-// least significant byte first (the unit's order, whatever else the
-// machine does).
 inline xreal x_from_host(long double v, unsigned& flags) {
   (void)flags;
   unsigned char raw[sizeof v];
   std::memcpy(raw, &v, sizeof v);
-  std::uint64_t sig = 0;
-  for (int i = 7; i >= 0; --i) sig = sig << 8 | raw[i];
-  return {sig, static_cast<std::uint16_t>(raw[8] | raw[9] << 8)};
+  return x_from_image(raw);
 }
 
 inline long double x_to_host(xreal a) {
   unsigned char raw[sizeof(long double)] = {};
-  for (int i = 0; i < 8; ++i) raw[i] = static_cast<unsigned char>(a.sig >> (8 * i));
-  raw[8] = static_cast<unsigned char>(a.se);
-  raw[9] = static_cast<unsigned char>(a.se >> 8);
+  x_to_image(a, raw);
   long double v;
   std::memcpy(&v, raw, sizeof v);
   return v;

@@ -27,23 +27,16 @@ using testing_support::rng;
 // variant for frndint.
 constexpr std::uint16_t kMasked = 0x037F, kMaskedChop = 0x0F7F;
 
-// The unit's ten-byte image: significand, then sign and exponent, the
-// least significant byte first.
+// The unit's ten-byte image.
 struct tbyte {
   unsigned char b[10];
 };
 tbyte to_t(xreal a) {
   tbyte t;
-  for (int i = 0; i < 8; ++i) t.b[i] = static_cast<unsigned char>(a.sig >> (8 * i));
-  t.b[8] = static_cast<unsigned char>(a.se);
-  t.b[9] = static_cast<unsigned char>(a.se >> 8);
+  testing_support::x_to_image(a, t.b);
   return t;
 }
-xreal from_t(const tbyte& t) {
-  std::uint64_t sig = 0;
-  for (int i = 7; i >= 0; --i) sig = sig << 8 | t.b[i];
-  return {sig, static_cast<std::uint16_t>(t.b[8] | t.b[9] << 8)};
-}
+xreal from_t(const tbyte& t) { return testing_support::x_from_image(t.b); }
 
 enum class op { add, sub, mul, div };
 
