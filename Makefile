@@ -11,7 +11,7 @@ JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX  ?=
 DESTDIR ?=
 # The version, as CMake has it: the tarball and the package are named by it.
-VERSION := $(shell sed -n 's/^project(average VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+VERSION := $(shell sed -n 's/^project.average VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
 # Before each target its Debian packages are looked for, and the missing
 # ones installed (tools/deps says how, and when it cannot). DEPS=no skips
@@ -90,9 +90,11 @@ deb:
 	$(call deps,packaging)
 	tools/deb build-deb
 
-# The release tarball of the committed tree: average-$(VERSION).tar.gz.
+# The release tarball of the committed tree: average-$(VERSION).tar.gz,
+# without debian/ (the package's own files travel with the package).
 dist:
-	git archive --format=tar.gz --prefix=average-$(VERSION)/ -o average-$(VERSION).tar.gz HEAD
+	git archive --format=tar.gz --prefix=average-$(VERSION)/ -o average-$(VERSION).tar.gz HEAD -- . ':(exclude)debian'
+
 	@echo "average-$(VERSION).tar.gz"
 
 clean:
