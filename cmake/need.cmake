@@ -73,7 +73,7 @@ macro(need_program)
   endif()
   pkg_check_modules(TINFO QUIET tinfo)
   if(NOT TINFO_FOUND)
-    need_fail("Terminfo's library, tinfo," libncurses-dev program library)
+    need_fail("The terminfo library tinfo" libncurses-dev program library)
   endif()
 endmacro()
 

@@ -33,7 +33,9 @@ def _strace_fault():
     if p.returncode == 0:
         return None
     said = p.stderr.decode(errors="replace").strip().splitlines()
-    return "strace cannot trace here (" + (said[-1] if said else f"status {p.returncode}") + ")"
+    # Its first complaint about ptrace says what was refused.
+    line = next((s for s in said if "ptrace" in s.lower()), said[0] if said else f"status {p.returncode}")
+    return f"strace cannot trace here ({line.removeprefix('strace: ')})"
 
 
 # Tools that can be installed and still not work here: what stops them.
