@@ -95,5 +95,6 @@ deb:
 dist:
 	git archive --format=tar.gz --prefix=average-$(VERSION)/ -o average-$(VERSION).tar.gz HEAD -- . ':(exclude)debian'
 	@echo "average-$(VERSION).tar.gz"
+
 clean:
 	rm -rf $(BUILD) $(CHECKED) $(AARCH64) build-bench build-fuzz build-notest build-deb

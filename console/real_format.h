@@ -21,7 +21,7 @@
 
 #include <cstdint>
 
-#include "platform/xreal.h"
+#include "platform/xreal/xreal.h"
 
 namespace console {
 

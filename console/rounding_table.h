@@ -2,7 +2,7 @@
 // The real-number format's rounding table.
 #pragma once
 
-#include "platform/xreal.h"
+#include "platform/xreal/xreal.h"
 
 namespace console {
 

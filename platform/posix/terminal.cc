@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: MIT
+// The terminal's modes through termios, and job control around them.
+#include "platform/posix/terminal.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+// Written before the handlers are installed and only read afterwards, so a
+// handler always sees complete copies.
+struct termios saved;  // as found at start
+struct termios line;   // line mode
+struct termios key;    // single-key mode
+int tty_fd = -1;
+int out_fd = -1;
+
+enum mode : int { kNone, kLine, kKey };
+volatile sig_atomic_t current = kNone;
+volatile sig_atomic_t changed = 0;
+// Set by a continue or a resize, taken by the line editor's own loop.
+volatile sig_atomic_t redraw = 0;
+
+// tcsetattr with SIGTTOU blocked, for changes made only in the foreground:
+// should the process group change meanwhile, the change is still made
+// rather than the process stopped inside a handler.
+void set_blocking_ttou(const struct termios* t) {
+  sigset_t block, old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &block, &old);
+  while (tcsetattr(tty_fd, TCSANOW, t) != 0 && errno == EINTR) {
+  }
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// tcsetattr with SIGTTOU in its default effect, for the changes of the
+// dialogue itself: from the background the process stops until it is the
+// foreground job, and only then is the terminal changed.
+bool set_in_turn(const struct termios* t) {
+  while (tcsetattr(tty_fd, TCSANOW, t) != 0) {
+    if (errno != EINTR) return false;  // retried: a stop and continue came between
+  }
+  return true;
+}
+
+const struct termios* settings_of(int m) {
+  return m == kKey ? &key : m == kLine ? &line : nullptr;
+}
+
+// The echo needs a descriptor open for writing on the same terminal; handle
+// 0 may have been opened for reading only.
+int writable_twin(int fd) {
+  int fl = ::fcntl(fd, F_GETFL);
+  if (fl >= 0 && (fl & O_ACCMODE) != O_RDONLY) return fd;
+  char path[256];
+  if (::ttyname_r(fd, path, sizeof path) != 0) return -1;
+  return ::open(path, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+}
+
+}  // namespace
+
+bool terminal_in_foreground(int fd) {
+  if (fd < 0) return false;
+  pid_t owner = tcgetpgrp(fd);
+  if (owner >= 0) return owner == getpgrp();
+  // A terminal other than the controlling one (average < /dev/pts/7) has
+  // no foreground group for this process: nothing else owns it here.
+  return errno == ENOTTY;
+}
+
+bool terminal_save(int fd) {
+  if (tcgetattr(fd, &saved) != 0) return false;
+  line = saved;
+  line.c_lflag &= ~(ICANON | ECHO | ECHONL | IEXTEN);
+  line.c_iflag &= ~(ICRNL | INLCR | IGNCR);
+  line.c_cc[VSUSP] = _POSIX_VDISABLE;
+  line.c_cc[VMIN] = 1;
+  line.c_cc[VTIME] = 0;
+  key = line;
+  key.c_lflag &= ~ISIG;
+  key.c_iflag &= ~(IXON | IXOFF);
+  tty_fd = fd;
+  changed = 1;
+  current = kLine;
+  return true;
+}
+
+bool terminal_enter() {
+  if (tty_fd < 0) return false;
+  // TCSANOW rather than TCSAFLUSH: keys typed ahead are the user's answers.
+  if (!set_in_turn(&line)) {
+    // Refused (an orphaned background group, say).
+    current = kNone;
+    changed = 0;
+    tty_fd = -1;
+    return false;
+  }
+  out_fd = writable_twin(tty_fd);
+  return true;
+}
+
+int terminal_columns() {
+  struct winsize ws = {};
+  if (tty_fd >= 0 && ::ioctl(tty_fd, TIOCGWINSZ, &ws) == 0) return ws.ws_col;
+  return 0;
+}
+
+bool terminal_line_mode() { return tty_fd >= 0 && current == kLine; }
+int terminal_fd() { return current == kNone ? -1 : tty_fd; }
+int terminal_echo_fd() { return out_fd; }
+const struct termios& terminal_line_settings() { return line; }
+
+void terminal_restore() {
+  if (changed && terminal_in_foreground(tty_fd)) set_blocking_ttou(&saved);
+}
+
+void terminal_resume() {
+  const struct termios* t = settings_of(current);
+  if (t && terminal_in_foreground(tty_fd)) set_blocking_ttou(t);
+  redraw = 1;
+}
+
+void terminal_redraw_due() { redraw = 1; }
+
+bool terminal_take_redraw() {
+  if (!redraw) return false;
+  redraw = 0;
+  return true;
+}
+
+void terminal_wait_for_foreground() {
+  // The kernel drops this stop for a group no shell is left to continue.
+  if (!terminal_in_foreground(tty_fd)) raise(SIGTTIN);
+}
+
+bool terminal_key_mode_begin() {
+  if (tty_fd < 0 || current == kNone) return false;
+  current = kKey;
+  set_in_turn(&key);
+  return true;
+}
+
+void terminal_key_mode_end() {
+  if (tty_fd < 0 || current == kNone) return;
+  current = kLine;
+  set_in_turn(&line);
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// The x87 unit's trap on Linux: an unmasked exception arrives as SIGFPE,
+// with the unit's status and control words in the signal's machine context.
+#include <csignal>
+#include <ucontext.h>
+
+#include "platform/fpu.h"
+#include "platform/posix/signals.h"
+
+namespace platform {
+namespace {
+
+fpu_fault_handler handler = nullptr;
+
+void on_sigfpe(int sig, siginfo_t* info, void* ctx) {
+  auto* uc = static_cast<ucontext_t*>(ctx);
+  bool x87 = info->si_code != FPE_INTDIV && info->si_code != FPE_INTOVF &&
+             uc->uc_mcontext.fpregs != nullptr;
+  if (!x87 || !handler) {
+    // Not ours to report: the faulting instruction runs again under the
+    // default action, which ends the process by this signal.
+    signal_give_back(sig);
+    return;
+  }
+  handler(uc->uc_mcontext.fpregs->swd, uc->uc_mcontext.fpregs->cwd);
+}
+
+}  // namespace
+
+void fpu_trap(fpu_fault_handler h) {
+  handler = h;
+  struct sigaction sa = {};
+  sa.sa_sigaction = on_sigfpe;
+  sa.sa_flags = SA_SIGINFO;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGFPE, &sa, nullptr);
+}
+
+}  // namespace platform

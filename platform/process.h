@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+// How the process ends: at once with a status, or as an unhandled
+// arithmetic fault would end it.
+#pragma once
+
+namespace platform {
+
+// Ends the process at once with the low 8 bits of status. Gives the
+// console its settings back first if they were changed; flushes nothing.
+[[noreturn]] void _exit(int status);
+
+// Gives the console its settings back, then ends the process as an
+// arithmetic fault that nothing handles ends it (by SIGFPE on Linux).
+// Async-signal-safe.
+[[noreturn]] void end_by_fault();
+
+}  // namespace platform

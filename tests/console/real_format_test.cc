@@ -1,0 +1,293 @@
+// SPDX-License-Identifier: MIT
+// The real-number text format, written through cout onto a real pipe.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+
+#include "console/real_format.h"
+#include "platform/xreal/xreal.h"
+#include "dialogue/dialogue.h"
+#include "tests/support.h"
+
+using console::cout;
+using console::ios;
+using testing_support::streams;
+
+namespace {
+
+// The text cout writes for x under the given format state.
+std::string text_of(long double x, std::uint32_t flags = 0, int precision = 0, int width = 0) {
+  streams s;
+  cout.setf(flags);
+  cout.x_precision = static_cast<std::int16_t>(precision);
+  cout.x_width = static_cast<std::int16_t>(width);
+  cout << x;
+  EXPECT_EQ(cout.x_width, 0);
+  cout.flush();
+  return s.out.drain();
+}
+
+std::string text_of(float x, std::uint32_t flags = 0, int precision = 0, int width = 0) {
+  return text_of(static_cast<long double>(x), flags, precision, width);
+}
+
+// The extended value the format works on for a host long double: the value
+// itself where long double is the extended type, rounded to it where wider.
+long double as_extended(long double v) {
+  unsigned f = 0;
+  return platform::x_to_host(platform::x_from_host(v, f));
+}
+
+// The ends of the extended range, whatever the host's long double.
+const long double kLargest = platform::x_to_host({~0ull, 0x7FFE});
+const long double kSmallestNormal = platform::x_to_host({1ull << 63, 1});
+const long double kSmallestDenormal = platform::x_to_host({1, 0});
+
+TEST(RealFormat, TheDialoguesQuotients) {
+  const struct { int sum, count; const char* want; } cases[] = {
+      {7, 2, "3.5"},          {60, 3, "20"},           {4, 3, "1.333333"},
+      {1, 3, "0.333333"},     {2, 3, "0.666667"},      {1, 7, "0.142857"},
+      {100, 3, "33.333332"},  {32767, 3, "10922.333008"},
+      {-32768, 3, "-10922.666992"},                    {-7, 2, "-3.5"},
+      {0, 5, "0"},            {0, -5, "0"},            {32767, 1, "32767"},
+      {-32768, 1, "-32768"},  {-5536, 2, "-2768"},     {1, 300, "0.003333"},
+      {1, 30000, "3.333333e-05"},                      {-3, 32767, "-9.155553e-05"},
+      // Counts above the table's 300: the decimal exponent found for the
+      // mean is truncated toward zero, which keeps this one in fixed form.
+      {1, 9000, "0.000111"},                           {-1, 9000, "-0.000111"},
+      // Exact ties at the sixth decimal go the way the extended steps take them.
+      {1, 128, "0.007813"},   {3, 128, "0.023437"},    {129, 128, "1.007812"},
+      {-2045, 128, "-15.976562"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.sum << "/" << c.count);
+    float mean = dialogue::mean_of(static_cast<std::int16_t>(c.sum), static_cast<std::int16_t>(c.count));
+    EXPECT_EQ(text_of(mean), c.want);
+  }
+}
+
+TEST(RealFormat, CarriesAndMantissasOfTenOrMore) {
+  const struct { float x; const char* want; } cases[] = {
+      {0.99999988079071044921875f, "1"},
+      {0.099999986588954925537109375f, "0.1"},
+      {9.9999999f, "10"},
+      {12.5f, "12.5"}, {100.0f, "100"}, {1000.0f, "1000"}, {12345.0f, "12345"},
+      {15.9999f, "15.9999"}, {127.0f, "127"}, {1023.5f, "1023.5"}, {16383.0f, "16383"},
+      {10000000.0f, "10000000"}, {12345678.0f, "12345678"}, {20000000.0f, "2e+07"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.want);
+    EXPECT_EQ(text_of(c.x), c.want);
+  }
+}
+
+TEST(RealFormat, FlagsPrecisionAndWidth) {
+  const float third30k = 1.0f / 30000.0f;
+  const struct {
+    float x;
+    std::uint32_t flags;
+    int precision, width;
+    const char* want;
+  } cases[] = {
+      {3.5f, ios::showpoint, 0, 0, "3.500000"},
+      {20.0f, ios::showpoint, 0, 0, "20.000000"},
+      {0.0f, ios::showpoint, 0, 0, "0.000000"},
+      {third30k, ios::uppercase, 0, 0, "3.333333E-05"},
+      {3.5f, ios::showpos, 0, 0, "+3.5"},
+      {0.0f, ios::showpos, 0, 0, "0"},
+      {-0.0f, ios::showpos, 0, 0, "0"},
+      {-3.5f, ios::showpos, 0, 0, "-3.5"},
+      {third30k, ios::fixed, 0, 0, "0.000033"},
+      {-0.0000001f, ios::fixed, 0, 0, "-0"},
+      {3.5f, ios::scientific, 0, 0, "3.5e+00"},
+      {100.0f, ios::scientific, 0, 0, "1e+02"},
+      {0.0f, ios::scientific, 0, 0, "0e+00"},
+      {0.0f, ios::scientific | ios::showpoint, 0, 0, "0.000000e+00"},
+      {12.56f, ios::scientific, 1, 0, "1.3e+01"},
+      {3.5f, ios::scientific | ios::fixed, 0, 0, "3.5"},
+      {2.0f / 3.0f, 0, 2, 0, "0.67"},
+      {4.0f / 3.0f, 0, 0, 0, "1.333333"},
+      {4.0f / 3.0f, 0, -3, 0, "1.333333"},
+      {32767.0f, 0, 3, 0, "3.277e+04"},
+      {12345.0f, 0, 3, 0, "12345"},
+      {third30k, 0, 1, 0, "3.3e-05"},
+      {-3.5f, 0, 0, 8, "    -3.5"},
+      {-3.5f, ios::internal, 0, 8, "-    3.5"},
+      {-3.5f, ios::left, 0, 8, "-3.5    "},
+      // Rounding at the position just below the last decimal's unit: half a
+      // unit up like every other position, so the written value is nearest.
+      {0.0006f, 0, 3, 0, "0.001"},
+      {0.0004f, 0, 3, 0, "0"},
+      {0.0000004f, ios::fixed, 0, 0, "0"},
+      {0.0000006f, ios::fixed, 0, 0, "0.000001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.want);
+    EXPECT_EQ(text_of(c.x, c.flags, c.precision, c.width), c.want);
+  }
+}
+
+TEST(RealFormat, ExtendedValues) {
+  const struct { long double x; const char* want; } cases[] = {
+      // Exponents of three and four digits.
+      {1e99L, "1e+99"},     {1e100L, "1e+100"},   {-2.5e-100L, "-2.5e-100"},
+      {1e999L, "1e+999"},   {1e1000L, "1e+1000"}, {3e-1005L, "3e-1005"},
+      // Half a unit of the sixth decimal brings the mantissa to exactly ten.
+      {10.0L - 5e-7L, "10"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.want);
+    EXPECT_EQ(text_of(c.x), c.want);
+  }
+}
+
+TEST(RealFormat, InfinitiesAndNaNs) {
+  const long double inf = HUGE_VALL;
+  EXPECT_EQ(text_of(inf), "inf");
+  EXPECT_EQ(text_of(-inf), "-inf");
+  EXPECT_EQ(text_of(inf, ios::showpos), "+inf");
+  EXPECT_EQ(text_of(std::nanl(""), ios::showpos), "nan");
+  EXPECT_EQ(text_of(-std::nanl(""), 0, 0, 5), "  nan");
+}
+
+TEST(RealFormat, SinglePrecisionEdgesTakenApartFromTheirOwnBits) {
+  const struct { float x; const char* want; } cases[] = {
+      {FLT_TRUE_MIN, "1.401298e-45"}, {-FLT_TRUE_MIN, "-1.401298e-45"},
+      {3e-40f, "2.999998e-40"},       {FLT_MIN, "1.175494e-38"},
+      {FLT_MAX, "3.402823e+38"},      {HUGE_VALF, "inf"},
+      {-HUGE_VALF, "-inf"},           {std::nanf(""), "nan"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.want);
+    std::string direct;
+    {
+      streams s;
+      cout << c.x;  // the single-precision insertion
+      cout.flush();
+      direct = s.out.drain();
+    }
+    EXPECT_EQ(direct, c.want);
+    EXPECT_EQ(text_of(static_cast<long double>(c.x)), c.want);  // widened first
+  }
+}
+
+TEST(RealFormat, TextsLongerThanTheUsualAreaAreWrittenWhole) {
+  // Every decimal of a single-precision value is exact in the digit steps.
+  EXPECT_EQ(text_of(1.0f / 3.0f, 0, 50), "0.3333333432674407958984375");
+  std::string fifty = text_of(0.5f, ios::showpoint, 50, 60);
+  EXPECT_EQ(fifty, std::string(8, ' ') + "0.5" + std::string(49, '0'));
+
+  std::string big = text_of(1e30f, ios::fixed);
+  ASSERT_EQ(big.find('.'), 31u);
+  EXPECT_NEAR(std::strtold(big.c_str(), nullptr) / static_cast<long double>(1e30f), 1.0L, 1e-15L);
+
+  std::string huge = text_of(kLargest, ios::fixed | ios::showpoint, 100);
+  EXPECT_EQ(huge.size(), 4933u + 1u + 100u);
+  EXPECT_EQ(huge.find('.'), 4933u);
+  EXPECT_EQ(huge.substr(0, 17), "11897314953572317");  // 1.18973149535723176502e4932
+}
+
+// The scientific text of v reads back, mantissa against v scaled by its
+// written exponent, to within a relative 1e-14.
+void expect_scientific_close(long double v, const std::string& t) {
+  std::size_t at = t.find('e');
+  ASSERT_NE(at, std::string::npos) << t;
+  long double m = std::strtold(t.substr(0, at).c_str(), nullptr);
+  int e = std::atoi(t.c_str() + at + 1);
+  long double scaled = v / std::pow(10.0L, e / 2) / std::pow(10.0L, e - e / 2);
+  EXPECT_NEAR(static_cast<double>(m / scaled), 1.0, 1e-14) << t;
+}
+
+TEST(RealFormat, FarOutsideTheSinglePrecisionRange) {
+  const long double values[] = {kLargest, kSmallestNormal, kSmallestDenormal, 1e-4940L,
+                                3e4000L,  -7e-3000L,       1e300L,            2.5e-300L};
+  for (long double given : values) {
+    long double v = as_extended(given);
+    SCOPED_TRACE(static_cast<double>(v));
+    expect_scientific_close(v, text_of(v, ios::scientific, 15));
+    expect_scientific_close(v, text_of(v, 0, 15));  // the general choice
+  }
+}
+
+#if defined(__x86_64__)
+// The digit steps d = trunc(m), m = (m - d) * 10, each product rounded by
+// the arithmetic unit itself, against the texts for mantissas with full
+// 64-bit significands: from 1 up to below 10 the decomposition leaves m = x,
+// and 60 decimals lie past the rounding table, so the text is the digit
+// steps alone.
+TEST(RealFormat, DigitStepsRoundEachProductLikeTheArithmeticUnit) {
+  std::uint64_t seed = 0x9E3779B97F4A7C15ull;
+  char area[console::kRealAreaMax];
+  const char* prefix;
+  int mismatches = 0;
+  for (int i = 0; i < 20000; ++i) {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    long double x = std::ldexp(static_cast<long double>(seed | (1ull << 63)), -63 + i % 4);
+    if (x >= 10) continue;
+    console::real_text(x, ios::fixed | ios::showpoint, 60, area, sizeof area, &prefix);
+    std::string want;
+    long double m = x;
+    for (int k = 0; k < 61; ++k) {
+      int d = static_cast<int>(m);
+      want += static_cast<char>('0' + d);
+      if (k == 0) want += '.';
+      m = (m - d) * 10;
+    }
+    if (want != area && ++mismatches <= 3) ADD_FAILURE() << want << " != " << area;
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+#endif
+
+// A caller's area smaller than the bound the text needs is left alone.
+TEST(RealFormat, AnAreaBelowTheBoundIsRefused) {
+  const struct { long double x; std::uint32_t flags; int precision; } cases[] = {
+      {3.5L, 0, 0}, {1e30L, ios::fixed, 0}, {kLargest, ios::fixed, 6}, {0.25L, 0, 40}};
+  for (const auto& c : cases) {
+    int bound = console::real_text_bound(c.x, c.flags, static_cast<std::int16_t>(c.precision));
+    std::string area(static_cast<std::size_t>(bound), '#');
+    const char* prefix = "unset";
+    EXPECT_EQ(console::real_text(c.x, c.flags, static_cast<std::int16_t>(c.precision), area.data(),
+                                 bound - 1, &prefix), -1);
+    EXPECT_EQ(prefix, nullptr);
+    EXPECT_EQ(area, std::string(static_cast<std::size_t>(bound), '#'));
+    int len = console::real_text(c.x, c.flags, static_cast<std::int16_t>(c.precision), area.data(),
+                                 bound, &prefix);
+    EXPECT_GT(len, 0);
+    EXPECT_LT(len, bound);
+  }
+}
+
+// Every mean the dialogue can write for counts in [lo, hi]: the text reads
+// back within half a unit of its sixth decimal (of the mantissa, in the
+// scientific form), exact ties aside, and is never longer than 13 bytes.
+void check_means(int lo, int hi) {
+  char area[console::kRealArea];
+  const char* prefix;
+  long failures = 0;
+  for (int count = lo; count <= hi; ++count) {
+    for (int sum = -32768; sum <= 32767; ++sum) {
+      float mean = static_cast<float>(static_cast<long double>(sum) / count);
+      int len = console::real_text(mean, 0, 0, area, sizeof area, &prefix);
+      std::string t = std::string(prefix ? prefix : "") + std::string(area, static_cast<std::size_t>(len));
+      long double back = std::strtold(t.c_str(), nullptr);
+      long double v = mean;
+      int e = v == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(static_cast<double>(v)))));
+      long double unit = e < -4 ? std::pow(10.0L, e - 6) : 1e-6L;
+      bool ok = t.size() <= 13 && std::fabs(back - v) <= unit / 2 * (1 + 1e-9L);
+      if (!ok && ++failures < 5) ADD_FAILURE() << sum << "/" << count << " -> " << t;
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+TEST(RealFormatProperty, MeansOfCounts1To75) { check_means(1, 75); }
+TEST(RealFormatProperty, MeansOfCounts76To150) { check_means(76, 150); }
+TEST(RealFormatProperty, MeansOfCounts151To225) { check_means(151, 225); }
+TEST(RealFormatProperty, MeansOfCounts226To300) { check_means(226, 300); }
+
+}  // namespace

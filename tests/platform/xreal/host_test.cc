@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+// The host's long double and the extended real: the way out is exact and
+// the way back gives the same bits on every machine; where long double is
+// binary128 the way in rounds like a correctly rounded library at 64 bits
+// with the extended range.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstring>
+
+// clang-format off
+#include <cstdio>
+#include <stdint.h>
+#include <gmp.h>
+#include <mpfr.h>
+// clang-format on
+
+#include "platform/xreal/xreal.h"
+#include "tests/platform/xreal/operands.h"
+
+namespace {
+
+using platform::xreal;
+
+TEST(HostLongDouble, EveryExtendedValueGoesOutExactlyAndComesBackTheSame) {
+  std::vector<xreal> v = testing_support::edge_operands(false);
+  for (bool neg : {false, true}) {
+    v.push_back(testing_support::make(neg, 0x7FFF, 1ull << 63));
+    v.push_back(testing_support::make(neg, 0x7FFF, 0xC000000000012345ull));
+  }
+  testing_support::rng r{2718};
+  for (int i = 0; i < 100000; ++i) v.push_back(testing_support::random_operand(r, testing_support::random_centre(r)));
+  int mismatches = 0;
+  for (xreal a : v) {
+    unsigned f = 0;
+    xreal back = platform::x_from_host(platform::x_to_host(a), f);
+    if ((!platform::x_same_bits(back, a) || f != 0) && ++mismatches <= 5) {
+      ADD_FAILURE() << std::hex << a.se << ":" << a.sig << " came back " << back.se << ":" << back.sig;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(platform::x_to_host(platform::x_from_int16(-3)), -3.0L);
+  EXPECT_EQ(platform::x_to_host({0xA000000000000000ull, 16383 + 3}), 10.0L);
+  EXPECT_EQ(platform::x_to_host({1, 0}) > 0, true);  // the smallest denormal is no zero
+}
+
+#if __LDBL_MANT_DIG__ == 113
+
+// A binary128 value from its fields.
+long double quad(bool neg, unsigned e, std::uint64_t hi48, std::uint64_t lo) {
+  std::uint64_t w[2] = {lo, (neg ? 1ull << 63 : 0) | (static_cast<std::uint64_t>(e) << 48) | (hi48 & 0xFFFFFFFFFFFFull)};
+  long double v;
+  std::memcpy(&v, w, sizeof v);
+  return v;
+}
+
+TEST(HostLongDouble, WiderValuesRoundToNearestEvenIntoTheExtendedRange) {
+  mpfr_t q, x, w;
+  mpfr_init2(q, 113);
+  mpfr_init2(x, 64);
+  mpfr_init2(w, 64);
+  testing_support::rng r{1618};
+  int mismatches = 0;
+  for (int i = 0; i < 200000; ++i) {
+    static const unsigned centres[] = {16383, 1, 0x7FFE, 0, 16383 - 16445 + 16383};
+    int e = static_cast<int>(centres[r.below(5)]) + r.below(121) - 60;
+    if (e < 0) e = 0;
+    if (e > 0x7FFE) e = 0x7FFE;
+    std::uint64_t lo = r.next(), hi = r.next();
+    switch (r.below(3)) {
+      case 0: lo = (lo & ~((1ull << 49) - 1)) | (r.below(2) ? 1ull << 48 : 0); break;  // ties
+      case 1: hi |= 0xFFFFFFFFFFFFull, lo |= ~0ull << 49; break;                     // carries
+      default: break;
+    }
+    long double v = quad(r.below(2), static_cast<unsigned>(e), hi, lo);
+    mpfr_set_emin(mpfr_get_emin_min());
+    mpfr_set_emax(mpfr_get_emax_max());
+    mpfr_set_ld(q, v, MPFR_RNDN);  // exact
+    mpfr_set(w, q, MPFR_RNDN);
+    bool tiny = mpfr_regular_p(w) && mpfr_get_exp(w) <= -16382;
+    mpfr_set_emin(-16444);
+    mpfr_set_emax(16384);
+    mpfr_clear_flags();
+    int t = mpfr_set(x, q, MPFR_RNDN);
+    t = mpfr_check_range(x, t, MPFR_RNDN);
+    t = mpfr_subnormalize(x, t, MPFR_RNDN);
+    unsigned want = 0;
+    if (mpfr_overflow_p()) want |= platform::kFlagOverflow | platform::kFlagInexact;
+    if (t != 0) want |= platform::kFlagInexact;
+    if (tiny && t != 0) want |= platform::kFlagUnderflow;
+    mpfr_set_emin(mpfr_get_emin_min());
+    mpfr_set_emax(mpfr_get_emax_max());
+    long double expect = mpfr_get_ld(x, MPFR_RNDN);  // exact: 64 bits fit
+    unsigned got_flags = 0;
+    xreal got = platform::x_from_host(v, got_flags);
+    long double back = platform::x_to_host(got);
+    if ((std::memcmp(&back, &expect, sizeof back) != 0 || got_flags != want) && ++mismatches <= 5) {
+      ADD_FAILURE() << "value " << i << ": flags " << got_flags << " want " << want;
+    }
+  }
+  mpfr_clears(q, x, w, static_cast<mpfr_ptr>(nullptr));
+  EXPECT_EQ(mismatches, 0);
+}
+
+#endif  // binary128
+
+}  // namespace

@@ -1,0 +1,284 @@
+// SPDX-License-Identifier: MIT
+// The software extended real against a correctly rounded multiple-precision
+// library at 64 bits, with the extended format's exponent range and its
+// denormals: an independent check on machines without an x87 unit. NaNs
+// and the encodings the unit rejects have no counterpart there; the x87
+// comparison covers them.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+
+// clang-format off
+#include <cstdio>
+#include <stdint.h>
+#include <gmp.h>
+#include <mpfr.h>
+// clang-format on
+
+#include "console/rounding_table.h"
+#include "tests/console/mean_texts.h"
+#include "tests/console/reference_digits.h"
+#include "platform/xreal/xreal.h"
+#include "tests/platform/xreal/operands.h"
+
+namespace {
+
+using platform::xreal;
+using testing_support::rng;
+
+std::string show(xreal a) {
+  std::ostringstream s;
+  s << std::hex << a.se << ":" << a.sig;
+  return s.str();
+}
+
+// A number of `prec` bits, freed at scope end.
+struct num {
+  mpfr_t v;
+  explicit num(mpfr_prec_t prec = 64) { mpfr_init2(v, prec); }
+  ~num() { mpfr_clear(v); }
+  num(const num&) = delete;
+  num& operator=(const num&) = delete;
+};
+
+// The exponent ranges the library works in: the extended format's (smallest
+// denormal 2^-16445 = 0.5 * 2^-16444, largest below 2^16384), the single
+// format's, and the widest it has, for judging tininess with an unbounded
+// exponent.
+struct range {
+  mpfr_exp_t emin, emax;
+  static range extended() { return {-16444, 16384}; }
+  static range single() { return {-148, 128}; }
+  static range wide() { return {mpfr_get_emin_min(), mpfr_get_emax_max()}; }
+  void use() const {
+    mpfr_set_emin(emin);
+    mpfr_set_emax(emax);
+  }
+};
+
+// The exact value of a finite or infinite operand.
+void put(mpfr_t x, xreal a) {
+  bool neg = platform::x_sign(a);
+  if (platform::x_is_inf(a)) {
+    mpfr_set_inf(x, neg ? -1 : 1);
+  } else if (a.sig == 0) {
+    mpfr_set_zero(x, neg ? -1 : 1);
+  } else {
+    int e = platform::x_exp(a) == 0 ? 1 - 16383 : static_cast<int>(platform::x_exp(a)) - 16383;
+    mpfr_set_uj_2exp(x, a.sig, e - 63, MPFR_RNDN);  // exact: 64 bits
+    if (neg) mpfr_neg(x, x, MPFR_RNDN);
+  }
+}
+
+// The extended encoding of a value the library rounded into the extended
+// range.
+xreal take(const mpfr_t x) {
+  std::uint16_t s = mpfr_signbit(x) ? 0x8000u : 0u;
+  if (mpfr_nan_p(x)) return platform::kXDefaultNaN;
+  if (mpfr_inf_p(x)) return {1ull << 63, static_cast<std::uint16_t>(s | 0x7FFF)};
+  if (mpfr_zero_p(x)) return {0, s};
+  mpfr_exp_t e = mpfr_get_exp(x);  // x = f * 2^e, 1/2 <= |f| < 1
+  num t;
+  mpfr_mul_2si(t.v, x, 64 - e, MPFR_RNDN);
+  mpfr_abs(t.v, t.v, MPFR_RNDN);
+  std::uint64_t sig = mpfr_get_uj(t.v, MPFR_RNDN);
+  long biased = static_cast<long>(e) - 1 + 16383;
+  if (biased >= 1) return {sig, static_cast<std::uint16_t>(s | biased)};
+  return {sig >> (1 - biased), s};
+}
+
+// |x| < 2^e for a regular (finite nonzero) x.
+bool below_power(const mpfr_t x, long e) {
+  return mpfr_regular_p(x) && mpfr_get_exp(x) <= e;
+}
+
+using mpfr_op = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
+
+// a op b rounded into the extended format, with the flags the unit would
+// raise (denormal aside): invalid, zero-divide and overflow as the library
+// reports them; inexact from the final rounding; underflow when the result
+// is tiny after rounding to 64 bits with an unbounded exponent, and inexact.
+xreal reference(mpfr_op f, xreal a, xreal b, unsigned& flags) {
+  num x, y, r, w;
+  range::wide().use();
+  put(x.v, a);
+  put(y.v, b);
+  f(w.v, x.v, y.v, MPFR_RNDN);
+  bool tiny = below_power(w.v, -16382);
+
+  range::extended().use();
+  mpfr_clear_flags();
+  int t = f(r.v, x.v, y.v, MPFR_RNDN);
+  t = mpfr_check_range(r.v, t, MPFR_RNDN);
+  t = mpfr_subnormalize(r.v, t, MPFR_RNDN);
+  flags = 0;
+  if (mpfr_nanflag_p()) flags |= platform::kFlagInvalid;
+  if (mpfr_divby0_p()) flags |= platform::kFlagZeroDivide;
+  if (mpfr_overflow_p()) flags |= platform::kFlagOverflow | platform::kFlagInexact;
+  if (t != 0) flags |= platform::kFlagInexact;
+  if (tiny && t != 0) flags |= platform::kFlagUnderflow;
+  xreal out = take(r.v);
+  range::wide().use();
+  return out;
+}
+
+TEST(ExtendedRealAgainstMultiplePrecision, ArithmeticOnFiniteAndInfiniteOperands) {
+  std::vector<xreal> edges = testing_support::edge_operands(false);
+  for (bool neg : {false, true}) edges.push_back(testing_support::make(neg, 0x7FFF, 1ull << 63));
+  const struct {
+    mpfr_op ref;
+    xreal (*model)(xreal, xreal, unsigned&);
+    const char* name;
+  } ops[] = {{mpfr_add, platform::x_add, "+"}, {mpfr_sub, platform::x_sub, "-"},
+             {mpfr_mul, platform::x_mul, "*"}, {mpfr_div, platform::x_div, "/"}};
+  for (const auto& o : ops) {
+    int mismatches = 0;
+    auto check = [&](xreal a, xreal b) {
+      unsigned fr, fm = 0;
+      xreal rr = reference(o.ref, a, b, fr);
+      xreal rm = o.model(a, b, fm);
+      fm &= ~platform::kFlagDenormal;
+      // The library's answer to an invalid operation is its NaN; the unit's
+      // is the default NaN, which take() gives for it.
+      if ((!platform::x_same_bits(rr, rm) || fr != fm) && ++mismatches <= 5) {
+        ADD_FAILURE() << show(a) << " " << o.name << " " << show(b) << ": reference " << show(rr)
+                      << "/" << fr << ", model " << show(rm) << "/" << fm;
+      }
+    };
+    for (xreal a : edges)
+      for (xreal b : edges) check(a, b);
+    rng r{0xC0FFEEull + static_cast<std::uint64_t>(o.name[0])};
+    for (int i = 0; i < 40000; ++i) {
+      int ca = testing_support::random_centre(r), cb = r.below(3) == 0 ? testing_support::random_centre(r) : ca;
+      check(testing_support::random_operand(r, ca), testing_support::random_operand(r, cb));
+    }
+    EXPECT_EQ(mismatches, 0) << o.name;
+  }
+}
+
+TEST(ExtendedRealAgainstMultiplePrecision, RoundingToSinglePrecision) {
+  std::vector<xreal> v = testing_support::edge_operands(false);
+  rng r{31337};
+  for (int i = 0; i < 100000; ++i) {
+    static const int centres[] = {16383, 16383 - 126, 16383 - 149, 16383 + 127};
+    xreal a = testing_support::random_operand(r, centres[r.below(4)]);
+    if (r.below(3) == 0) a.sig = (a.sig & ~0xFFFFFFFFFFull) | (r.below(2) ? 0x8000000000ull : 0);
+    v.push_back(a);
+  }
+  int mismatches = 0;
+  for (xreal a : v) {
+    num x, w(24), s(24);
+    range::wide().use();
+    put(x.v, a);
+    mpfr_set(w.v, x.v, MPFR_RNDN);
+    bool tiny = below_power(w.v, -126);
+    range::single().use();
+    mpfr_clear_flags();
+    int t = mpfr_set(s.v, x.v, MPFR_RNDN);
+    t = mpfr_check_range(s.v, t, MPFR_RNDN);
+    t = mpfr_subnormalize(s.v, t, MPFR_RNDN);
+    unsigned fr = 0;
+    if (mpfr_overflow_p()) fr |= platform::kFlagOverflow | platform::kFlagInexact;
+    if (t != 0) fr |= platform::kFlagInexact;
+    if (tiny && t != 0) fr |= platform::kFlagUnderflow;
+    float want = mpfr_get_flt(s.v, MPFR_RNDN);
+    range::wide().use();
+    unsigned fm = 0;
+    float got = platform::x_to_float(a, fm);
+    if ((std::memcmp(&want, &got, 4) != 0 || fr != fm) && ++mismatches <= 5) {
+      ADD_FAILURE() << show(a) << ": reference " << want << "/" << fr << ", model " << got << "/" << fm;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST(ExtendedRealAgainstMultiplePrecision, TheRoundingTableIsTheNearestToEachHalfUnit) {
+  range::wide().use();
+  for (int k = 0; k <= 20; ++k) {
+    num t;
+    std::string text = "5e-" + std::to_string(k + 1);
+    mpfr_set_str(t.v, text.c_str(), 10, MPFR_RNDN);
+    EXPECT_TRUE(platform::x_same_bits(take(t.v), console::kRoundingTable[k])) << k;
+  }
+}
+
+// The mean's text by the format's steps carried out in the library at 64
+// bits (every value met here is normal), in the general notation with six
+// decimals.
+std::string reference_text(float x) {
+  range::wide().use();
+  num m, p, b, tmp;
+  mpfr_set_flt(m.v, x, MPFR_RNDN);
+  std::string sign = mpfr_sgn(m.v) < 0 ? "-" : "";
+  if (mpfr_zero_p(m.v)) return "0";
+  mpfr_abs(m.v, m.v, MPFR_RNDN);
+  int E = static_cast<int>((mpfr_get_exp(m.v) - 1) * 2466 / 8192);
+  if (E != 0) {
+    mpfr_set_ui(b.v, 10, MPFR_RNDN);
+    mpfr_set_ui(p.v, 1, MPFR_RNDN);
+    for (int n = E < 0 ? -E : E; n != 0;) {
+      if (n & 1) {
+        mpfr_mul(p.v, b.v, p.v, MPFR_RNDN);
+        n -= 1;
+      } else {
+        mpfr_mul(b.v, b.v, b.v, MPFR_RNDN);
+        n /= 2;
+      }
+    }
+    if (E < 0) mpfr_mul(m.v, m.v, p.v, MPFR_RNDN);
+    else mpfr_div(m.v, m.v, p.v, MPFR_RNDN);
+  }
+  if (mpfr_cmp_ui(m.v, 1) < 0) {
+    mpfr_mul_ui(m.v, m.v, 10, MPFR_RNDN);
+    E -= 1;
+  }
+  const int P = 6;
+  bool scientific = E < -4 || E > P;
+  if (scientific && mpfr_cmp_ui(m.v, 10) >= 0) {
+    mpfr_div_ui(m.v, m.v, 10, MPFR_RNDN);
+    E += 1;
+  }
+  int k = scientific ? P : E + P;
+  mpfr_set_str(tmp.v, ("5e-" + std::to_string(k + 1)).c_str(), 10, MPFR_RNDN);
+  mpfr_add(m.v, m.v, tmp.v, MPFR_RNDN);
+  if (mpfr_cmp_ui(m.v, 10) >= 0) {
+    mpfr_div_ui(m.v, m.v, 10, MPFR_RNDN);
+    E += 1;
+  }
+  auto digit = [&] {
+    long d = mpfr_get_si(m.v, MPFR_RNDZ);
+    mpfr_sub_si(m.v, m.v, d, MPFR_RNDN);  // exact
+    mpfr_mul_ui(m.v, m.v, 10, MPFR_RNDN);
+    return static_cast<char>('0' + d);
+  };
+  std::string t = testing_support::reference_digits(E, P, scientific, digit);
+  return sign + t;
+}
+
+// A sample of the means of every count from 1 to 300 (every 61st total, the
+// exact ties at 1/128 among them), and the means themselves: the library's
+// division rounded to 64 bits and then to single precision.
+TEST(ExtendedRealAgainstMultiplePrecision, MeanTextsOnASample) {
+  int mismatches = 0;
+  for (int count = 1; count <= 300; ++count) {
+    for (int sum = -32768; sum <= 32767; sum += 61) {
+      float mean = testing_support::model_mean(sum, count);
+      num q, s(24), a, c;
+      range::wide().use();
+      mpfr_set_si(a.v, sum, MPFR_RNDN);
+      mpfr_set_si(c.v, count, MPFR_RNDN);
+      mpfr_div(q.v, a.v, c.v, MPFR_RNDN);
+      mpfr_set(s.v, q.v, MPFR_RNDN);
+      float want = mpfr_get_flt(s.v, MPFR_RNDN);
+      std::string text = testing_support::mean_text(mean), ref = reference_text(want);
+      if ((std::memcmp(&want, &mean, 4) != 0 || text != ref) && ++mismatches <= 5) {
+        ADD_FAILURE() << sum << "/" << count << ": model " << text << ", reference " << ref;
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+}  // namespace
