@@ -156,7 +156,14 @@ class Terminal:
         if job == 0:
             os.setpgid(0, 0)
             self._become_program(*program)
-        os.setpgid(job, job)
+        # Both sides set the job's group, whichever runs first; once the
+        # job has started the program the kernel refuses this side's call
+        # (EACCES), the job's own having been made before.
+        try:
+            os.setpgid(job, job)
+        except OSError as e:
+            if e.errno != errno.EACCES:
+                raise
         os.write(pid_w, str(job).encode())
         signal.signal(signal.SIGTTOU, signal.SIG_IGN)
         while True:
