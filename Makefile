@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Thin front door over CMake: `make run` and `make test` configure and build
-# as needed on a fresh clone.
+# Thin front door over CMake: `make run` and `make test` install what they
+# need (tools/deps) and configure and build as needed on a fresh clone.
 BUILD   ?= build
 CHECKED ?= build-checked
 AARCH64 ?= build-aarch64
@@ -13,26 +13,36 @@ JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 # expect.
 PREFIX  ?=
 DESTDIR ?=
+# The version, as CMake has it: the tarball and the package are named by it.
+VERSION := $(shell sed -n 's/^project.average VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
-# OFF configures $(BUILD) without the suite (this counts when $(BUILD) is
-# first configured): the program then needs neither GoogleTest nor Python,
-# groff or lexgrog.
-BUILD_TESTING ?= ON
+# Before each target its Debian packages are looked for, and the missing
+# ones installed (tools/deps says how, and when it cannot). DEPS=no skips
+# the look, for a machine without apt-get that has what is needed.
+DEPS ?= yes
+deps = $(if $(filter no,$(DEPS)),@:,@tools/deps) $(1)
+
+# $(BUILD) is configured with the suite only once a target asks for it
+# (`make`, `make test`); `make run` alone configures it without, and the
+# first `make test` afterwards adds the suite to the same tree.
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+suite_on  = grep -qx 'BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null
 
 # The sub-makes CMake starts would otherwise announce every directory.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all program run test test-aarch64 test-cross checked bench bench-build fuzz install clean
+.PHONY: all program run test test-aarch64 test-cross checked bench bench-build fuzz install deb dist clean
 
-all: $(BUILD)/Makefile
+all:
+	$(call deps,program suite)
+	@test -f $(BUILD)/Makefile && $(suite_on) || $(CONFIGURE) -DBUILD_TESTING=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The program alone, without the test binaries.
-program: $(BUILD)/Makefile
+program:
+	$(call deps,program)
+	@test -f $(BUILD)/Makefile || $(CONFIGURE) -DBUILD_TESTING=OFF
 	cmake --build $(BUILD) -j $(JOBS) --target average
-
-$(BUILD)/Makefile:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$(BUILD_TESTING)
 
 # The program's exit status is the key's code, which make would take for a
 # failure: it is shown instead.
@@ -46,6 +56,7 @@ test: all
 # emulation (needs g++-aarch64-linux-gnu, qemu-user and the arm64 -dev
 # packages; .ci/run lists them).
 test-aarch64:
+	$(call deps,aarch64)
 	@test -f $(AARCH64)/Makefile || cmake -S . -B $(AARCH64) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
 	cmake --build $(AARCH64) -j $(JOBS)
@@ -65,6 +76,7 @@ test-cross:
 
 # The whole suite again, built with address and undefined-behaviour checks.
 checked:
+	$(call deps,program suite)
 	cmake -S . -B $(CHECKED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAVERAGE_CHECKED=ON
 	cmake --build $(CHECKED) -j $(JOBS)
 	cd $(CHECKED) && ASAN_OPTIONS=handle_sigfpe=0:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -72,6 +84,7 @@ checked:
 
 # The benchmarks built (CI stops here, so they cannot rot), then run.
 bench-build:
+	$(call deps,bench)
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DAVERAGE_BENCH=ON -DBUILD_TESTING=OFF
 	cmake --build build-bench -j $(JOBS)
 
@@ -80,10 +93,23 @@ bench: bench-build
 
 FUZZ_SECONDS ?= 600
 fuzz:
+	$(call deps,fuzz)
 	tests/fuzz/run $(FUZZ_SECONDS)
 
 install: program
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
 
+# The Debian package, built from a clean copy of the tree's tracked files
+# (into build-deb/), then checked: lintian, hardening-check, blhc.
+deb:
+	$(call deps,packaging)
+	tools/deb build-deb
+
+# The release tarball of the committed tree: average-$(VERSION).tar.gz,
+# without debian/ (the package's own files travel with the package).
+dist:
+	git archive --format=tar.gz --prefix=average-$(VERSION)/ -o average-$(VERSION).tar.gz HEAD -- . ':(exclude)debian'
+	@echo "average-$(VERSION).tar.gz"
+
 clean:
-	rm -rf $(BUILD) $(CHECKED) $(AARCH64) build-cross-* build-bench build-fuzz build-notest
+	rm -rf $(BUILD) $(CHECKED) $(AARCH64) build-cross-* build-bench build-fuzz build-notest build-deb

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "console/streams.h"
-#include "platform/handles.h"
+#include "platform/posix/handles.h"
 
 namespace {
 

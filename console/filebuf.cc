@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The stream buffers over the handles: their heap areas, filling and flushing.
 #include "console/filebuf.h"
 
 #include <cstring>

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Text mode over the handles: CRs dropped and 0x1A ending the input on the
+// way in, LF expanded to CR LF on the way out.
 #include "console/handle_io.h"
 
 #include <algorithm>
@@ -13,24 +15,19 @@ constexpr char kCR = 0x0D, kLF = 0x0A, kCtrlZ = 0x1A;
 constexpr int kStage = 128;
 
 bool eof_mark[3];
-int refused[3];
+platform::refusal refused[3];
 
 // Per output handle: the CR of an expanded LF was taken but the LF itself
 // was not. The caller still holds that LF as the first byte it retries, and
 // the retry must send the LF alone, or the CR would reach the handle twice.
 bool cr_out[3];
 
-// Hands staged bytes [0, len) to the system. The staged bytes came from the
-// source bytes src[0, nsrc); an LF at src[0] was staged without its CR when
-// head_cr_out is set. Result: how many source bytes are wholly out. When the
-// handle stops between the CR and the LF of an expansion, cr_out[h] records
-// it.
-int hand_off(int h, const char* stage, int len, const char* src, int nsrc, bool head_cr_out) {
-  int err = 0;
-  std::size_t took = platform::write(h, stage, static_cast<std::size_t>(len), &err);
-  if (took == static_cast<std::size_t>(len)) return nsrc;
-  if (!refused[h]) refused[h] = err;
-  // Count the source bytes whose whole expansion was taken.
+// What hand_off does when the handle took only `took` of the staged bytes:
+// records why, and counts the source bytes whose whole expansion was taken.
+// Kept out of the common path, which every write goes through.
+[[gnu::cold]] int partly_taken(int h, const platform::refusal& why, std::size_t took,
+                               const char* src, int nsrc, bool head_cr_out) {
+  if (refused[h].kind == platform::refusal::none) refused[h] = why;
   int whole = 0;
   std::size_t out = 0;
   while (whole < nsrc) {
@@ -45,19 +42,31 @@ int hand_off(int h, const char* stage, int len, const char* src, int nsrc, bool 
   return whole;
 }
 
+// Hands staged bytes [0, len) to the system. The staged bytes came from the
+// source bytes src[0, nsrc); an LF at src[0] was staged without its CR when
+// head_cr_out is set. Result: how many source bytes are wholly out. When the
+// handle stops between the CR and the LF of an expansion, cr_out[h] records
+// it.
+int hand_off(int h, const char* stage, int len, const char* src, int nsrc, bool head_cr_out) {
+  platform::refusal why;
+  std::size_t took = platform::handle_write(h, stage, static_cast<std::size_t>(len), &why);
+  if (took == static_cast<std::size_t>(len)) return nsrc;
+  return partly_taken(h, why, took, src, nsrc, head_cr_out);
+}
+
 }  // namespace
 
 void handles_reset() {
   for (int h = 0; h < 3; ++h) {
     eof_mark[h] = false;
-    refused[h] = 0;
+    refused[h] = {};
     cr_out[h] = false;
   }
 }
 
 int _read(int h, char* buf, int cap) {
   if (eof_mark[h]) return 0;
-  long got = platform::read(h, buf, static_cast<std::size_t>(cap));
+  long got = platform::handle_read(h, buf, static_cast<std::size_t>(cap));
   if (got <= 0) return 0;
   // Most blocks hold neither a CR nor a 0x1A: find the first of either
   // with the library's vector scan and leave the bytes before it in place.
@@ -82,7 +91,7 @@ int _read(int h, char* buf, int cap) {
     // A CR as the last byte may be the first half of a CR LF split across
     // two reads: the next byte comes along unexamined. The dropped CR leaves
     // room for it.
-    if (i == got - 1 && platform::read(h, buf + out, 1) == 1) ++out;
+    if (i == got - 1 && platform::handle_read(h, buf + out, 1) == 1) ++out;
   }
   return out;
 }
@@ -119,6 +128,6 @@ int _write(int h, const char* buf, int n) {
   return n;
 }
 
-int write_error(int h) { return refused[h]; }
+platform::refusal write_error(int h) { return refused[h]; }
 
 }  // namespace console

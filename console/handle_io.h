@@ -3,6 +3,8 @@
 // handle 0 and what reaches handles 1 and 2 of what they write.
 #pragma once
 
+#include "platform/handles.h"
+
 namespace console {
 
 // Clears the end-of-file mark of handle 0 and the refusal records of the
@@ -26,8 +28,8 @@ int _read(int h, char* buf, int cap);
 // bytes not taken neither loses nor repeats one.
 int _write(int h, const char* buf, int n);
 
-// The reason (an errno value) the first refused write on handle h gave, or 0
-// when the handle has taken everything so far.
-int write_error(int h);
+// Why the first refused write on handle h was refused; kind none when the
+// handle has taken everything so far.
+platform::refusal write_error(int h);
 
 }  // namespace console

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Input from cin: skipping white space and the whole-number grammar.
 #include <bit>
 #include <cstring>
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Output to the streams: insertion, padding to the field width, flushing.
 #include <cstring>
 
 #include "console/streams.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The real-number text: the decomposition, the rounding step and the digits.
 #include "console/real_format.h"
 
 #include <bit>
@@ -192,7 +193,9 @@ void write_exponent(int e, char letter, writer& w) {
 
 int precision_in_use(std::int16_t precision) { return precision > 0 ? precision : 6; }
 
-// The text of x.
+// Writes x's text, without its sign, into area, NUL-terminated; *prefix
+// becomes the sign to stand before it ("-", "+" under showpos, or null),
+// which the padding step places. Result: the text's length.
 int text_of(xreal x, std::uint32_t flags, std::int16_t precision, char* area,
             const char** prefix) {
   if (!platform::x_is_finite(x)) {

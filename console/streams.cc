@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
+// The standard streams' set-up, and the end of the program that takes them down.
 #include "console/streams.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -86,12 +86,12 @@ void cleanup() {
 
 void exit(int status) {
   cleanup();
-  // A reader that has gone (EPIPE) chose to stop reading, as "| head" does;
-  // any other refusal means the user's output is silently missing.
-  int e = write_error(1);
-  if (e != 0 && e != EPIPE) {
+  // A reader that has gone chose to stop reading, as "| head" does; any
+  // other refusal means the user's output is silently missing.
+  platform::refusal r = write_error(1);
+  if (r.kind == platform::refusal::other) {
     static const char kHead[] = "average: output lost: ";
-    const char* why = std::strerror(e);
+    const char* why = platform::refusal_text(r);
     _write(2, kHead, sizeof kHead - 1);
     _write(2, why, static_cast<int>(std::strlen(why)));
     _write(2, "\n", 1);

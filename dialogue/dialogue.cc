@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The averaging dialogue itself.
 #include "dialogue/dialogue.h"
 
 #include "console/streams.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The fault course: the report line, the abnormal-end line and status 3.
 #include "platform/handles.h"
 #include "platform/process.h"
 #include "fpenv/fpenv.h"
@@ -45,13 +46,13 @@ void _fperror(int k) {
   append(p, "Floating point error: ");
   append(p, kMessages[k]);
   append(p, ".\r\n");
-  platform::write(2, line, static_cast<std::size_t>(p - line));
+  platform::handle_write(2, line, static_cast<std::size_t>(p - line));
   abort();
 }
 
 void abort() {
   static const char kLine[] = "Abnormal program termination\r\n";
-  platform::write(2, kLine, sizeof kLine - 1);
+  platform::handle_write(2, kLine, sizeof kLine - 1);
   platform::_exit(3);
 }
 

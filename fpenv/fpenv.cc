@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The arithmetic unit's settings for the whole run.
 #include "fpenv/fpenv.h"
 
 #include "platform/fpu.h"

@@ -20,7 +20,6 @@ int fpu_kind();
 // loads the control word cw.
 void fpu_reset(std::uint16_t cw);
 
-// The control word now in force.
 std::uint16_t fpu_control();
 
 // Waits until the unit has finished the operations issued so far, so that a

@@ -1,48 +1,43 @@
 // SPDX-License-Identifier: MIT
-// The process's standard handles as the rest of the program sees them.
-//
-// Everything above this directory speaks of handles 0, 1 and 2; this layer
-// maps each onto a file descriptor. The map is the one seam through which
-// tests point a handle at a real pipe, file, /dev/full or pseudo-terminal
-// without disturbing the test runner's own descriptors.
+// The process's standard handles 0, 1 and 2 as the rest of the program sees
+// them: reads, writes, and the device test.
 #pragma once
 
 #include <cstddef>
 
 namespace platform {
 
-// Points handle h (0, 1 or 2) at descriptor fd. The program itself never
-// calls this; handle h starts on descriptor h.
-void bind_handle(int h, int fd);
+// Why a handle refused bytes: its reader has gone (a pipe whose other end
+// was closed, as "| head" does), or any other failure. `code` is the
+// system's own number for it, only for refusal_text.
+struct refusal {
+  enum kind_t { none, reader_gone, other } kind = none;
+  int code = 0;
+};
 
-// The descriptor behind handle h.
-int handle_fd(int h);
+// The system's own text for a refusal (e.g. "No space left on device").
+const char* refusal_text(const refusal& r);
 
-// Run once at start, before anything opens a descriptor: a standard
-// descriptor that is closed is occupied by a placeholder, so that nothing
-// the program opens later (the terminal, terminfo's files) can take its
-// number; the handle is still treated as closed. A write to a pipe whose
-// reader has gone is made a refused write instead of a fatal signal.
-void start_handles();
+// Run once at start, before anything opens a file: a standard handle that
+// is closed is held by a placeholder, so that nothing the program opens
+// later can take its place; the handle is still treated as closed. A write
+// to a reader that has gone is made a refused write instead of ending the
+// process.
+void handles_start();
 
 // Reads up to n bytes from handle h into buf. Result: the count read, 0 at
-// end of input, -1 on failure. A read interrupted by a signal is retried,
-// since the interruption says nothing about the input. Handle 0 on a
-// terminal in line mode delivers one edited line per read, ending in CR LF
-// (platform/line_editor.h).
-long read(int h, void* buf, std::size_t n);
+// end of input, -1 on failure. A read cut short by a signal is retried, since
+// the interruption says nothing about the input. Handle 0 on a console
+// delivers one typed line per read, echoed and edited, ending in CR LF.
+long handle_read(int h, void* buf, std::size_t n);
 
-// Writes n bytes of buf on handle h, looping over partial writes and
-// interruptions until all are taken. Result: the count taken; a count below
-// n means the handle refused the rest, and *err (when given) then holds the
-// reason as an errno value.
-std::size_t write(int h, const void* buf, std::size_t n, int* err = nullptr);
+// Writes n bytes of buf on handle h, over partial writes and interruptions
+// until all are taken. Result: the count taken; a count below n means the
+// handle refused the rest, and *why (when given) then says why.
+std::size_t handle_write(int h, const void* buf, std::size_t n, refusal* why = nullptr);
 
 // The device test: nonzero when handle h is a character device (a terminal,
-// /dev/null), zero for a regular file, a pipe, or a closed handle.
+// the null device), zero for a regular file, a pipe, or a closed handle.
 int isatty(int h);
-
-// Nonzero when handle h is a terminal (termios answers for it).
-int is_terminal(int h);
 
 }  // namespace platform

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "console/streams.h"
-#include "platform/handles.h"
+#include "platform/posix/handles.h"
 
 namespace testing_support {
 

@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: MIT
+// The standard handles on Linux, over file descriptors 0, 1 and 2.
 #include "platform/handles.h"
+
+#include "platform/posix/handles.h"
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/posix/editor/column.h"
-#include "platform/posix/editor/line_editor.h"
-#include "platform/posix/terminal.h"
+#include "platform/posix/io.h"
 
 namespace platform {
 namespace {
@@ -19,6 +21,10 @@ int fds[3] = {0, 1, 2};
 // A handle found closed at start stays closed, although a placeholder holds
 // its descriptor number.
 bool closed[3] = {false, false, false};
+
+input_test route_test = nullptr;
+input_reader route_read = nullptr;
+output_watch watcher = nullptr;
 
 }  // namespace
 
@@ -29,7 +35,14 @@ void bind_handle(int h, int fd) {
 
 int handle_fd(int h) { return fds[h]; }
 
-void start_handles() {
+void handles_route_input(input_test takes, input_reader read) {
+  route_test = takes;
+  route_read = read;
+}
+
+void handles_watch_output(output_watch watch) { watcher = watch; }
+
+void handles_start() {
   for (int fd = 0; fd < 3; ++fd) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
     // Opened for the opposite direction, so even a stray use is refused by
@@ -43,10 +56,12 @@ void start_handles() {
   ::signal(SIGPIPE, SIG_IGN);
 }
 
-long read(int h, void* buf, std::size_t n) {
-  if (closed[h]) { errno = EBADF; return -1; }
-  // A terminal in line mode is read through the program's own line editor.
-  if (h == 0 && line_mode() && fds[0] == terminal_fd()) return read_line(buf, n);
+long handle_read(int h, void* buf, std::size_t n) {
+  if (closed[h]) {
+    errno = EBADF;
+    return -1;
+  }
+  if (h == 0 && route_read && route_test(fds[0])) return route_read(buf, n);
   for (;;) {
     ssize_t r = ::read(fds[h], buf, n);
     if (r >= 0) return static_cast<long>(r);
@@ -54,24 +69,15 @@ long read(int h, void* buf, std::size_t n) {
   }
 }
 
-std::size_t write(int h, const void* buf, std::size_t n, int* err) {
-  if (closed[h]) {
-    if (err) *err = EBADF;
-    return 0;
-  }
-  const char* p = static_cast<const char*>(buf);
-  std::size_t done = 0;
-  while (done < n) {
-    ssize_t w = ::write(fds[h], p + done, n - done);
-    if (w > 0) { done += static_cast<std::size_t>(w); continue; }
-    if (w < 0 && errno == EINTR) continue;  // interrupted before any byte went
-    if (err) *err = (w == 0) ? EIO : errno;
-    break;
-  }
-  // The prompt on the terminal tells the line editor where its line starts.
-  column_wrote(fds[h], p, done);
+std::size_t handle_write(int h, const void* buf, std::size_t n, refusal* why) {
+  int err = EBADF;
+  std::size_t done = closed[h] ? 0 : write_all(fds[h], buf, n, &err);
+  if (done < n && why) *why = refusal{err == EPIPE ? refusal::reader_gone : refusal::other, err};
+  if (watcher && done > 0) watcher(fds[h], buf, done);
   return done;
 }
+
+const char* refusal_text(const refusal& r) { return std::strerror(r.code); }
 
 int isatty(int h) {
   struct stat st;

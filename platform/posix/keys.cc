@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The key decoder over a terminal in a non-canonical mode.
 #include "platform/posix/keys.h"
 
 #include <cerrno>
@@ -209,7 +210,7 @@ bool wait_or_wake(int fd, bool (*woken)()) {
 
 }  // namespace
 
-key read_key(int fd, bool (*woken)()) {
+key keys_read(int fd, bool (*woken)()) {
   if (woken && nkept == 0 && wait_or_wake(fd, woken)) return of(key_kind::woken);
   int c = next_byte(fd, -1);
   if (c < 0) return of(key_kind::none);
@@ -222,7 +223,7 @@ key read_key(int fd, bool (*woken)()) {
   return k;
 }
 
-bool take_if_next(int fd, unsigned char c) {
+bool keys_take_if_next(int fd, unsigned char c) {
   int b = next_byte(fd, 0);
   if (b == c) return true;
   keep(b);

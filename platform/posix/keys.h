@@ -38,11 +38,11 @@ constexpr int kSequenceMs = 500;
 // is kind woken at once. The check and the wait are made with SIGCONT,
 // SIGTSTP and SIGWINCH held back, so a signal that comes between them
 // still ends the wait rather than slipping by until the next key.
-key read_key(int fd, bool (*woken)() = nullptr);
+key keys_read(int fd, bool (*woken)() = nullptr);
 
 // Takes the byte c if it is the next one and has already arrived (no
 // waiting). Result: true when it was taken.
-bool take_if_next(int fd, unsigned char c);
+bool keys_take_if_next(int fd, unsigned char c);
 
 // Forgets bytes kept back from earlier calls (tests start afresh with it).
 void keys_reset();

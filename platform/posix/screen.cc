@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
+// The terminal's screen through terminfo: the clear, and the line editor's
+// drawing sequences.
 #include "platform/posix/screen.h"
 
-#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <term.h>
 #include <unistd.h>
 
-#include "platform/posix/editor/column.h"
+#include "platform/posix/io.h"
 #include "platform/posix/terminal.h"
 
 namespace platform {
@@ -45,6 +47,7 @@ const char* cap(const char* name) { return tigetstr(const_cast<char*>(name)); }
 }  // namespace
 
 void screen_start() {
+  caps.param = screen_param;
   const char* term = std::getenv("TERM");
   if (!term || !*term) return;
   int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -87,16 +90,25 @@ const char* screen_param(const char* seq, int n) {
   return s ? s : "";
 }
 
-void screen_clear() {
-  if (tty < 0 || !in_foreground(tty)) return;
-  std::size_t done = 0;
-  while (done < clear_len) {
-    ssize_t w = ::write(tty, clear_seq + done, clear_len - done);
-    if (w > 0) done += static_cast<std::size_t>(w);
-    else if (w < 0 && errno == EINTR) continue;  // retried: nothing was lost
-    else break;
+int screen_clear() {
+  if (tty < 0 || !terminal_in_foreground(tty)) return -1;
+  write_all(tty, clear_seq, clear_len);
+  return tty;
+}
+
+geometry screen_geometry() {
+  geometry g;
+  g.wraps = caps.wraps;
+  g.late_wrap = caps.late_wrap;
+  const struct termios& t = terminal_line_settings();
+  g.lf_returns = (t.c_oflag & OPOST) && (t.c_oflag & ONLCR);
+  if (!caps.moves()) {
+    g.width = INT_MAX / 2;
+    return g;
   }
-  column_cleared(tty);
+  int cols = terminal_columns();
+  g.width = cols > 0 ? cols : caps.cols > 0 ? caps.cols : 80;
+  return g;
 }
 
 }  // namespace platform

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
+// The terminal's modes through termios, and job control around them.
 #include "platform/posix/terminal.h"
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
-
-#include "platform/posix/editor/column.h"
-#include "platform/handles.h"
-#include "platform/posix/signals.h"
 
 namespace platform {
 namespace {
@@ -66,7 +64,7 @@ int writable_twin(int fd) {
 
 }  // namespace
 
-bool in_foreground(int fd) {
+bool terminal_in_foreground(int fd) {
   if (fd < 0) return false;
   pid_t owner = tcgetpgrp(fd);
   if (owner >= 0) return owner == getpgrp();
@@ -75,9 +73,8 @@ bool in_foreground(int fd) {
   return errno == ENOTTY;
 }
 
-void terminal_start() {
-  int fd = handle_fd(0);
-  if (!is_terminal(0) || tcgetattr(fd, &saved) != 0) return;
+bool terminal_save(int fd) {
+  if (tcgetattr(fd, &saved) != 0) return false;
   line = saved;
   line.c_lflag &= ~(ICANON | ECHO | ECHONL | IEXTEN);
   line.c_iflag &= ~(ICRNL | INLCR | IGNCR);
@@ -90,32 +87,41 @@ void terminal_start() {
   tty_fd = fd;
   changed = 1;
   current = kLine;
-  signals_start();
+  return true;
+}
+
+bool terminal_enter() {
+  if (tty_fd < 0) return false;
   // TCSANOW rather than TCSAFLUSH: keys typed ahead are the user's answers.
   if (!set_in_turn(&line)) {
-    // Refused (an orphaned background group, say): the terminal stays as
-    // found and the program reads it as it is.
+    // Refused (an orphaned background group, say).
     current = kNone;
     changed = 0;
     tty_fd = -1;
-    return;
+    return false;
   }
-  out_fd = writable_twin(fd);
-  column_start(fd);
+  out_fd = writable_twin(tty_fd);
+  return true;
 }
 
-bool line_mode() { return tty_fd >= 0 && current == kLine; }
+int terminal_columns() {
+  struct winsize ws = {};
+  if (tty_fd >= 0 && ::ioctl(tty_fd, TIOCGWINSZ, &ws) == 0) return ws.ws_col;
+  return 0;
+}
+
+bool terminal_line_mode() { return tty_fd >= 0 && current == kLine; }
 int terminal_fd() { return current == kNone ? -1 : tty_fd; }
-int echo_fd() { return out_fd; }
-const struct termios& line_settings() { return line; }
+int terminal_echo_fd() { return out_fd; }
+const struct termios& terminal_line_settings() { return line; }
 
 void terminal_restore() {
-  if (changed && in_foreground(tty_fd)) set_blocking_ttou(&saved);
+  if (changed && terminal_in_foreground(tty_fd)) set_blocking_ttou(&saved);
 }
 
 void terminal_resume() {
   const struct termios* t = settings_of(current);
-  if (t && in_foreground(tty_fd)) set_blocking_ttou(t);
+  if (t && terminal_in_foreground(tty_fd)) set_blocking_ttou(t);
   redraw = 1;
 }
 
@@ -127,19 +133,19 @@ bool terminal_take_redraw() {
   return true;
 }
 
-void wait_for_foreground() {
+void terminal_wait_for_foreground() {
   // The kernel drops this stop for a group no shell is left to continue.
-  if (!in_foreground(tty_fd)) raise(SIGTTIN);
+  if (!terminal_in_foreground(tty_fd)) raise(SIGTTIN);
 }
 
-bool key_mode_begin() {
+bool terminal_key_mode_begin() {
   if (tty_fd < 0 || current == kNone) return false;
   current = kKey;
   set_in_turn(&key);
   return true;
 }
 
-void key_mode_end() {
+void terminal_key_mode_end() {
   if (tty_fd < 0 || current == kNone) return;
   current = kLine;
   set_in_turn(&line);

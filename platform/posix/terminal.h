@@ -7,30 +7,37 @@
 
 namespace platform {
 
-// Run once at start. When handle 0 is a terminal: saves its settings and
-// puts it in line mode (below), then installs the signal handlers that give
-// the settings back (platform/signals.h). A run in the background is
+// Run once at start with handle 0's descriptor: saves the terminal's
+// settings and works out the program's modes from them. Result: false, and
+// nothing kept, when fd is no terminal.
+bool terminal_save(int fd);
+
+// Then, once the handlers that give the settings back are in place (see
+// signals.h): puts the terminal in line mode. A run in the background is
 // stopped by the terminal until it is brought to the foreground, since the
-// change is made with SIGTTOU in its default effect. Does nothing when
-// handle 0 is no terminal, or when the terminal refuses the change.
-void terminal_start();
+// change is made with SIGTTOU in its default effect. Result: false when the
+// terminal refuses the change; it then stays as found and is read as it is.
+bool terminal_enter();
 
 // Line mode, in force for the whole dialogue: no canonical input, no kernel
 // echo (the line editor echoes each key as it takes it in, so typeahead
 // appears in order), CR and LF delivered as typed, the suspend character
 // off (Ctrl-Z is the byte 0x1A); Ctrl-C and Ctrl-\ still raise their
 // signals. True when handle 0 is a terminal in line mode.
-bool line_mode();
+bool terminal_line_mode();
 
 // The descriptor of handle 0's terminal, or -1 when it is in no mode of ours.
 int terminal_fd();
 
 // Where the line editor's echo goes: handle 0's terminal itself (never
 // handle 1, which may be a file). -1 when there is none.
-int echo_fd();
+int terminal_echo_fd();
+
+// The terminal's width as its window reports it, 0 when it does not say.
+int terminal_columns();
 
 // The settings of line mode (for the editor's choice of line end).
-const struct termios& line_settings();
+const struct termios& terminal_line_settings();
 
 // Gives the terminal the settings saved at start, if they were changed and
 // the process is in the terminal's foreground process group (a restore from
@@ -54,19 +61,19 @@ bool terminal_take_redraw();
 // Stops the process as the terminal stops a background reader (SIGTTIN),
 // until it is brought to the foreground; returns at once when the stop does
 // not apply (the signal ignored, or no shell left to continue it).
-void wait_for_foreground();
+void terminal_wait_for_foreground();
 
 // Switches handle 0's terminal into single-key mode: line mode without the
 // signal keys and flow control. Keys typed ahead are kept. Result: false
 // when handle 0 is no terminal of ours.
-bool key_mode_begin();
+bool terminal_key_mode_begin();
 
 // Goes back to line mode after the key wait.
-void key_mode_end();
+void terminal_key_mode_end();
 
 // True when this process is in the foreground process group of the
 // terminal open on fd, or when that terminal is not its controlling
 // terminal (job control then plays no part). Async-signal-safe.
-bool in_foreground(int fd);
+bool terminal_in_foreground(int fd);
 
 }  // namespace platform

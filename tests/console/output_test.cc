@@ -4,7 +4,11 @@
 #include <poll.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "console/handle_io.h"
@@ -127,7 +131,14 @@ TEST(Buffering, OnAPipeOutputWaitsForAReadAFullBlockOrTheEnd) {
 
 TEST(Buffering, OnACharacterDeviceEveryInsertionIsFlushed) {
   int master, slave;
-  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+    // A build chroot may have no /dev/pts: skipped there, but under CI,
+    // which has one, a failure rather than a pass unseen.
+    std::string why = std::string("no pseudo-terminal can be opened here (") + std::strerror(errno) + ")";
+    const char* ci = std::getenv("CI");
+    if (ci && (std::strcmp(ci, "true") == 0 || std::strcmp(ci, "1") == 0)) FAIL() << why;
+    GTEST_SKIP() << why;
+  }
   {
     streams s("", slave);
     EXPECT_EQ(cout.x_flags, ios::unitbuf | ios::skipws);

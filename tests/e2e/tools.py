@@ -1,23 +1,67 @@
 # SPDX-License-Identifier: MIT
-"""Outside tools that some tests drive (strace, tic)."""
+"""What some tests need of the machine: outside tools (strace, tic), and
+pseudo-terminals. Where one is missing, or cannot work (a build chroot with
+no /dev/pts, a container that refuses ptrace), the test is skipped with the
+reason; under CI, which provides all of it, the test fails instead of
+letting it pass unseen."""
 
 import functools
 import os
 import shutil
+import subprocess
 import unittest
 
+UNDER_CI = os.environ.get("CI", "").lower() in ("true", "1")
 
-def needs_tool(name):
-    """Decorates a test that needs the program `name`. Without it the test is
-    skipped on a developer's machine; under CI, which installs it, a missing
-    tool fails the test instead of letting it pass unseen."""
-    if shutil.which(name):
-        return lambda test: test
-    if os.environ.get("CI", "").lower() in ("true", "1"):
+
+def unavailable(why):
+    """The decorator for a test that cannot run here, for the reason `why`."""
+    if UNDER_CI:
         def failing(test):
             @functools.wraps(test)
             def run(self, *args, **kwargs):
-                self.fail(f"{name} is not installed, and CI needs this test to run")
+                self.fail(f"{why}, and CI needs this test to run")
             return run
         return failing
-    return unittest.skip(f"{name} is not installed")
+    return unittest.skip(why)
+
+
+def _strace_fault():
+    """Why strace cannot trace a child here (ptrace refused), or None."""
+    p = subprocess.run(["strace", "-qq", "-o", os.devnull, "true"],
+                       stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+    if p.returncode == 0:
+        return None
+    said = p.stderr.decode(errors="replace").strip().splitlines()
+    # Its first complaint about ptrace says what was refused.
+    line = next((s for s in said if "ptrace" in s.lower()), said[0] if said else f"status {p.returncode}")
+    return f"strace cannot trace here ({line.removeprefix('strace: ')})"
+
+
+# Tools that can be installed and still not work here: what stops them.
+_FAULTS = {"strace": _strace_fault}
+_known = {}
+
+
+def needs_tool(name):
+    """Decorates a test that needs the program `name`, working."""
+    if not shutil.which(name):
+        return unavailable(f"{name} is not installed")
+    if name in _FAULTS:
+        if name not in _known:
+            _known[name] = _FAULTS[name]()
+        if _known[name]:
+            return unavailable(_known[name])
+    return lambda test: test
+
+
+def open_pty():
+    """A fresh pseudo-terminal as (master, slave) descriptors; in a test,
+    where none can be opened, the test is skipped (or fails under CI)."""
+    try:
+        return os.openpty()
+    except OSError as e:
+        why = f"no pseudo-terminal can be opened here ({e.strerror})"
+        if UNDER_CI:
+            raise AssertionError(why + ", and CI needs this test to run") from e
+        raise unittest.SkipTest(why) from e

@@ -16,7 +16,7 @@
 
 #include "console/real_format.h"
 #include "console/streams.h"
-#include "platform/handles.h"
+#include "platform/posix/handles.h"
 #include "tests/platform/xreal/host.h"
 
 namespace {

@@ -20,13 +20,15 @@
 namespace platform {
 
 // Run when handle 0's terminal (descriptor fd) is put in the program's
-// mode: writes to the same device are counted from then on.
-void column_start(int fd);
+// mode: writes to the same device are counted from then on, laid out with
+// the geometry `now` gives at the time of each write.
+void column_start(int fd, geometry (*now)());
 
 // Counts n bytes just written to descriptor fd, if fd is that terminal.
 void column_wrote(int fd, const void* buf, std::size_t n);
 
-// The screen of the terminal on fd was cleared: the cursor is home.
+// The screen of the terminal on fd was cleared: if that is handle 0's
+// terminal, its cursor is home.
 void column_cleared(int fd);
 
 // Where the next line begins: the cursor's column (row 0) and the text
@@ -45,17 +47,5 @@ void column_line_ended();
 
 // The line editor's echo left the cursor at `at` with unknown text before it.
 void column_moved(spot at);
-
-// The terminal's width (asked each time, since a resize may change it;
-// terminfo's figure or 80 when the terminal does not say) and how it wraps.
-// A terminal that lacks the sequences for moving up a row or to a column
-// is given an unbounded width: the editor then draws as if nothing wrapped.
-geometry screen_geometry();
-
-// Where the bytes s[0..n) leave a cursor that stood at `at`: a character
-// takes a cell (a UTF-8 continuation byte none), a tab goes to the next
-// stop, CR to column 0, LF to the next row (and column 0 when the terminal
-// turns LF into CR LF). Used for the prompt as for the editor's own line.
-spot column_after(spot at, const char* s, std::size_t n, const geometry& g);
 
 }  // namespace platform

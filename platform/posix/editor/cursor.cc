@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The cursor model: cells, tabs and the right edge.
 #include "platform/posix/editor/cursor.h"
 
 namespace platform {
@@ -28,6 +29,25 @@ spot after_tab(spot s, const geometry& g) {
   int stop = (s.col / 8 + 1) * 8;
   s.col = stop < g.width ? stop : g.width - 1;
   return s;
+}
+
+spot column_after(spot at, const char* s, std::size_t n, const geometry& g) {
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c == '\r') {
+      at = spot{at.row, 0, false};
+    } else if (c == '\n') {
+      at = spot{at.row + 1, g.lf_returns ? 0 : at.col, false};
+    } else if (c == '\t') {
+      at = after_tab(at, g);
+    } else if (c == '\b') {
+      if (at.pending) at.pending = false;
+      else if (at.col > 0) --at.col;
+    } else if (!is_control(c) && !is_continuation(c)) {
+      at = after_cell(at, g);
+    }
+  }
+  return at;
 }
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 // that both the column tracking and the line editor's redraw reckon with.
 #pragma once
 
+#include <cstddef>
+
 namespace platform {
 
 // How the terminal wraps at its right edge (terminfo's am and xenl).
@@ -10,6 +12,7 @@ struct geometry {
   int width = 80;
   bool wraps = true;         // am: a character in the last column moves on to the next row
   bool late_wrap = true;     // xenl: ... only when the next character comes
+  bool lf_returns = false;   // LF also goes back to column 0 (output turns it into CR LF)
 };
 
 // A cursor place relative to where counting began: a row offset, a column,
@@ -34,5 +37,17 @@ spot after_tab(spot s, const geometry& g);
 // Where a cell written at s lands: s itself, or the start of the next row
 // when the wrap is pending.
 spot cell_place(spot s);
+
+// A byte that does not show as itself: the C0 controls but tab, and DEL.
+constexpr bool is_control(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; }
+
+// A byte that continues a UTF-8 character: it takes no cell of its own.
+constexpr bool is_continuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
+
+// Where the bytes s[0..n) leave a cursor that stood at `at`, as a terminal
+// shows them: a character takes a cell (a UTF-8 continuation byte none), a
+// tab goes to the next stop, CR to column 0, LF to the next row (and column
+// 0 with g.lf_returns), BS one column back.
+spot column_after(spot at, const char* s, std::size_t n, const geometry& g);
 
 }  // namespace platform

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The line editor's loop: keys in, the line's picture out, the line handed
+// to the reader of handle 0.
 #include "platform/posix/editor/line_editor.h"
 
 #include <cerrno>
@@ -8,9 +10,10 @@
 
 #include "platform/posix/editor/buffer.h"
 #include "platform/posix/editor/column.h"
-#include "platform/posix/keys.h"
 #include "platform/posix/editor/cursor.h"
 #include "platform/posix/editor/line_view.h"
+#include "platform/posix/io.h"
+#include "platform/posix/keys.h"
 #include "platform/posix/screen.h"
 #include "platform/posix/terminal.h"
 
@@ -53,32 +56,21 @@ const char* ending = "";    // its line end, if any
 std::size_t handed = 0;     // the count of both handed out so far
 lines history;
 
-bool is_control(unsigned char c) { return (c < 0x20 && c != '\t') || c == kDEL; }
-
 // A user's own setting of one of the editing characters counts as well.
 bool is_setting(unsigned char c, int which) {
-  cc_t v = line_settings().c_cc[which];
+  cc_t v = terminal_line_settings().c_cc[which];
   return v != _POSIX_VDISABLE && c == v;
 }
 
 // Writes the n bytes at s to the echo descriptor.
 void put(const char* s, std::size_t n) {
-  int fd = echo_fd();
-  std::size_t done = 0;
-  while (fd >= 0 && done < n) {
-    ssize_t w = ::write(fd, s + done, n - done);
-    if (w > 0) done += static_cast<std::size_t>(w);
-    else if (w < 0 && errno == EINTR) continue;  // nothing of it was lost
-    else break;
-  }
+  int fd = terminal_echo_fd();
+  if (fd >= 0) write_all(fd, s, n);
 }
 
 // How Enter shows: the cursor to the start of the next line. With the
 // terminal's own output processing turning LF into CR LF, LF alone does it.
-const char* line_end() {
-  const struct termios& t = line_settings();
-  return (t.c_oflag & OPOST) && (t.c_oflag & ONLCR) ? "\n" : "\r\n";
-}
+const char* line_end(const geometry& g) { return g.lf_returns ? "\n" : "\r\n"; }
 
 // Writes out e's bytes for the terminal.
 void flush(line_view& e) {
@@ -98,6 +90,7 @@ void deliver(line_view& e, const char* end) {
 int take_line() {
   line_view e;
   e.sink = put;
+  e.caps = &screen_line_caps();
   e.g = screen_geometry();
   line_start from = column_now();
   e.start = from.at;
@@ -115,20 +108,21 @@ int take_line() {
   std::size_t recall = history.count();
   buffer<char> draft;
   for (;;) {
-    key k = read_key(terminal_fd(), terminal_take_redraw);
+    key k = keys_read(terminal_fd(), terminal_take_redraw);
     // A resize seen only now (its signal ignored, say) is drawn for as well.
-    bool resized = screen_geometry().width != e.g.width;
+    geometry now = screen_geometry();
+    bool resized = now.width != e.g.width;
     if (k.kind == key_kind::woken || resized) {
       // Continued in the background (kill -CONT while the shell has the
       // terminal), the program waits to be brought forward, as a read
       // would make it; the continue that fg sends then marks the line again.
-      if (!in_foreground(terminal_fd())) {
+      if (!terminal_in_foreground(terminal_fd())) {
         if (k.kind == key_kind::woken) {
-          wait_for_foreground();
+          terminal_wait_for_foreground();
           continue;
         }
       } else {
-        e.redraw_here(resized);
+        e.redraw_here(resized, now);
         flush(e);
       }
     }
@@ -168,9 +162,9 @@ int take_line() {
           e.insert(k.bytes, k.len);
         } else if (c == kCR || c == kLF) {
           // A terminal (or a paste) that sends CR LF for Enter: one Enter.
-          if (c == kCR) take_if_next(terminal_fd(), kLF);
+          if (c == kCR) keys_take_if_next(terminal_fd(), kLF);
           e.end();
-          e.emit(line_end());
+          e.emit(line_end(e.g));
           flush(e);
           column_line_ended();
           if (!e.text.empty()) history.keep(e.text);
@@ -203,7 +197,7 @@ int take_line() {
 
 }  // namespace
 
-long read_line(void* buf, std::size_t n) {
+long line_editor_read(void* buf, std::size_t n) {
   if (handed >= ready.size() + std::strlen(ending)) {
     ready.clear();
     ending = "";

@@ -24,11 +24,11 @@ namespace platform {
 // combinations change nothing.
 //
 // The line is laid out from the column the program's own output left the
-// cursor in (platform/column.h) and wraps at the terminal's width; after a
-// continue or a resize it is drawn again (platform/line_view.h).
+// cursor in (column.h) and wraps at the terminal's width; after a
+// continue or a resize it is drawn again (line_view.h).
 //
 // Result: the count delivered; 0 at the end of input.
-long read_line(void* buf, std::size_t n);
+long line_editor_read(void* buf, std::size_t n);
 
 // Forgets the line being handed out and the earlier lines (for tests).
 void line_editor_reset();

@@ -1,14 +1,9 @@
 // SPDX-License-Identifier: MIT
+// The line being edited and the bytes that keep its picture in step.
 #include "platform/posix/editor/line_view.h"
-
-#include "platform/posix/editor/column.h"
-#include "platform/posix/screen.h"
 
 namespace platform {
 namespace {
-
-bool is_control(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; }
-bool is_continuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
 
 // The cursor after byte c is drawn at s: a tab to its stop, a control
 // byte over two cells (^Z), a UTF-8 continuation byte nowhere.
@@ -25,7 +20,7 @@ spot step(spot s, unsigned char c, const geometry& g) {
 // scrolled away.
 void up(line_view& v, const line_caps& c, int n) {
   if (n <= 0) return;
-  if (*c.up_n) return v.emit(screen_param(c.up_n, n));
+  if (*c.up_n) return v.emit(c.param(c.up_n, n));
   for (; n > 0; --n) v.emit(c.up);
 }
 
@@ -78,7 +73,7 @@ void line_view::draw(std::size_t from, std::size_t to) {
 }
 
 void line_view::go(spot q) {
-  const line_caps& c = screen_line_caps();
+  const line_caps& c = *caps;
   if (place == q) return;
   if (!place.pending && place.row == q.row && q.col < place.col) {
     for (int n = place.col - q.col; n > 0; --n) emit(*c.left ? c.left : "\b");
@@ -88,14 +83,14 @@ void line_view::go(spot q) {
     if (rows < 0) {
       up(*this, c, -rows);
     } else if (rows > 0) {
-      if (*c.down_n) emit(screen_param(c.down_n, rows));
+      if (*c.down_n) emit(c.param(c.down_n, rows));
       else for (; rows > 0; --rows) emit("\n");
     }
     if (q.col == 0) emit("\r");
-    else if (*c.column) emit(screen_param(c.column, q.col));
+    else if (*c.column) emit(c.param(c.column, q.col));
     else {
       emit("\r");
-      emit(screen_param(c.right_n, q.col));
+      emit(c.param(c.right_n, q.col));
     }
   }
   place = q;
@@ -155,7 +150,7 @@ void line_view::redraw(std::size_t from) {
   bool had_tail = from < was.size();
   bool tab = false;
   for (std::size_t i = from; i < text.size() && !tab; ++i) tab = text[i] == '\t';
-  const line_caps& c = screen_line_caps();
+  const line_caps& c = *caps;
   if (!had_tail) {
     draw(from, text.size());
   } else if (old_end.row == p.row && new_end.row == p.row && !p.pending) {
@@ -182,9 +177,9 @@ void line_view::redraw(std::size_t from) {
   move_to(cur);
 }
 
-void line_view::redraw_here(bool resized) {
-  const line_caps& c = screen_line_caps();
-  g = screen_geometry();
+void line_view::redraw_here(bool resized, const geometry& width_now) {
+  const line_caps& c = *caps;
+  g = width_now;
   start = spot{};
   if (prompt) start = column_after(start, prompt, prompt_len, g);
   lay_out();  // the text as laid out before: no more room is needed

@@ -6,16 +6,18 @@
 // the terminal's width and wrapping rule (cursor.h): a control
 // byte shows as two cells (^Z), a UTF-8 continuation byte as none, a tab
 // reaches the next stop, any other byte takes one cell. Within one row the
-// cursor moves as it always did (one column left at a time, or over the
-// text again to the right); across rows it goes up or down and then to its
+// cursor moves one column left at a time, or over the text again to the
+// right; across rows it goes up or down and then to its
 // column, never starting from a pending wrap, where terminals disagree
-// about what a move does.
+// about what a move does. The terminal's capabilities and geometry are
+// given, never looked up, so the picture can be checked without one.
 #pragma once
 
 #include <cstddef>
 #include <cstring>
 
 #include "platform/posix/editor/buffer.h"
+#include "platform/posix/editor/caps.h"
 #include "platform/posix/editor/cursor.h"
 
 namespace platform {
@@ -27,6 +29,7 @@ struct line_view {
   // Where out goes at once when it cannot grow, so that what the terminal
   // is sent still matches the picture; nothing is sent when null.
   void (*sink)(const char* s, std::size_t n) = nullptr;
+  const line_caps* caps = nullptr;  // what the terminal draws with
   geometry g;            // as the picture is laid out
   spot start;            // where the line's first cell goes
   const char* prompt = nullptr;  // what stands before it, when known
@@ -48,14 +51,14 @@ struct line_view {
   bool replace(const char* with, std::size_t n);  // recall: the cursor at its end
   bool word_erase();
 
-  // The line drawn afresh, the prompt (when known) first, at the width the
-  // terminal now has. After a stop it starts on the row the cursor is on:
+  // The line drawn afresh, the prompt (when known) first, laid out with
+  // width_now, the geometry the terminal now has. After a stop it starts on the row the cursor is on:
   // after fg the shell has left the cursor at the start of a fresh row
   // below its own lines, and after a bare stop and continue that row is the
   // line's own. After a resize the line starts as many rows up as the
   // cursor now stands below its start, the terminal having laid the line
   // out again for the new width, as tmux and most emulators do.
-  void redraw_here(bool resized);
+  void redraw_here(bool resized, const geometry& width_now);
 
   // Where the terminal's cursor stands, as drawn.
   spot place;

@@ -22,7 +22,7 @@ std::string decode(const std::string& bytes) {
   platform::keys_reset();
   std::string out;
   for (;;) {
-    platform::key k = platform::read_key(fd);
+    platform::key k = platform::keys_read(fd);
     switch (k.kind) {
       case key_kind::text: out += "t" + std::string(reinterpret_cast<char*>(k.bytes), k.len); break;
       case key_kind::escape: out += "E"; break;
