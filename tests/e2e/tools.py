@@ -65,3 +65,10 @@ def open_pty():
         if UNDER_CI:
             raise AssertionError(why + ", and CI needs this test to run") from e
         raise unittest.SkipTest(why) from e
+
+
+def needs_tracing():
+    """Decorates a test that traces the program's system calls with strace:
+    skipped (failed under CI) when strace is missing or may not trace here
+    (ptrace refused, as in some containers)."""
+    return needs_tool("strace")
