@@ -15,8 +15,11 @@ HANDLE handles[3] = {nullptr, nullptr, nullptr};
 
 bool open(int h) { return handles[h] != nullptr && handles[h] != INVALID_HANDLE_VALUE; }
 
-// The pipe's reader has gone: a pipe being closed, or already broken.
-bool reader_gone(DWORD err) { return err == ERROR_NO_DATA || err == ERROR_BROKEN_PIPE; }
+// The pipe's reader has gone: a pipe being closed, broken, or (as wine
+// reports a Unix pipe without a reader) no longer connected.
+bool reader_gone(DWORD err) {
+  return err == ERROR_NO_DATA || err == ERROR_BROKEN_PIPE || err == ERROR_PIPE_NOT_CONNECTED;
+}
 
 }  // namespace
 
