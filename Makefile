@@ -4,6 +4,7 @@
 BUILD   ?= build
 CHECKED ?= build-checked
 AARCH64 ?= build-aarch64
+WINDOWS ?= build-windows
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 # Where `make install` puts the program: PREFIX (default the build's
 # configured prefix, /usr/local) under DESTDIR (default none), as packagers
@@ -19,7 +20,7 @@ BUILD_TESTING ?= ON
 # The sub-makes CMake starts would otherwise announce every directory.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all program run test test-aarch64 checked bench bench-build fuzz install clean
+.PHONY: all program run test test-aarch64 windows test-windows checked bench bench-build fuzz install clean
 
 all: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
@@ -48,6 +49,24 @@ test-aarch64:
 	cmake --build $(AARCH64) -j $(JOBS)
 	cd $(AARCH64) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
+# The program for 64-bit Windows, cross-built with mingw-w64: leaves
+# $(WINDOWS)/average.exe to copy to a Windows machine.
+windows: $(WINDOWS)/Makefile
+	cmake --build $(WINDOWS) -j $(JOBS) --target average
+	@echo "$(WINDOWS)/average.exe"
+
+# The suite on the Windows build, run under wine (cmake/windows-setup says
+# which packages it needs, and installs them with --install).
+test-windows: $(WINDOWS)/Makefile
+	cmake --build $(WINDOWS) -j $(JOBS)
+	cd $(WINDOWS) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+# Debian's own Python: the console cases need its python3-pyte.
+$(WINDOWS)/Makefile:
+	@cmake/windows-setup
+	cmake -S . -B $(WINDOWS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake -DPython3_EXECUTABLE=/usr/bin/python3
+
 # The whole suite again, built with address and undefined-behaviour checks.
 checked:
 	cmake -S . -B $(CHECKED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAVERAGE_CHECKED=ON
@@ -71,4 +90,4 @@ install: program
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
 
 clean:
-	rm -rf $(BUILD) $(CHECKED) $(AARCH64) build-bench build-fuzz build-notest
+	rm -rf $(BUILD) $(CHECKED) $(AARCH64) $(WINDOWS) build-bench build-fuzz build-notest

@@ -27,6 +27,9 @@ def needs_tool(name):
 # id (module.Class.method), with the reason: the one place that says so.
 # run_case.py reports them skipped; CTest counts them among the skipped.
 CANNOT_RUN = {
+    "Linux": [
+        ("test_console.", "the Windows console; it runs on a Windows build under wine"),
+    ],
     "Windows": [
         ("test_jobs.", "job control and POSIX signals: the Windows console has neither"),
         ("test_terminal.", "the Linux terminal's settings, terminfo screen and signals; "
