@@ -10,9 +10,6 @@ namespace {
 // Bits that the line and the key modes set or clear; the rest of the
 // console's own mode (insert, quick edit, ...) stays as the user had it.
 constexpr DWORD kLineBits = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT;
-#ifndef ENABLE_VIRTUAL_TERMINAL_INPUT
-#define ENABLE_VIRTUAL_TERMINAL_INPUT 0x0200
-#endif
 
 HANDLE input = nullptr;
 DWORD saved_mode = 0;
@@ -40,6 +37,8 @@ bool console_input_start(HANDLE in) {
   if (!::GetConsoleMode(in, &mode)) return false;
   input = in;
   saved_mode = mode;
+  // Without the virtual-terminal input, which would hand the cooked read
+  // escape sequences for the editing keys instead of letting it edit.
   line_mode = (mode | kLineBits) & ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT);
   ::SetConsoleCtrlHandler(on_control, TRUE);
   ::SetUnhandledExceptionFilter(on_unhandled);

@@ -2,7 +2,7 @@
 // The x87 unit's trap on Windows: an unmasked exception arrives at a
 // vectored exception handler, with the unit's status and control words in
 // the saved context.
-#include <windows.h>
+#include "platform/windows/x87_trap.h"
 
 #include "platform/fpu.h"
 
@@ -11,25 +11,29 @@ namespace {
 
 fpu_fault_handler handler = nullptr;
 
-bool unit_exception(DWORD code) {
+constexpr std::uint16_t kStackFault = 0x40;
+
+// The unit's flag that an exception code names; 0 for a code not the unit's.
+std::uint16_t flag_of(DWORD code) {
   switch (code) {
-    case EXCEPTION_FLT_INVALID_OPERATION: case EXCEPTION_FLT_DIVIDE_BY_ZERO:
-    case EXCEPTION_FLT_OVERFLOW: case EXCEPTION_FLT_UNDERFLOW:
-    case EXCEPTION_FLT_INEXACT_RESULT: case EXCEPTION_FLT_DENORMAL_OPERAND:
-    case EXCEPTION_FLT_STACK_CHECK:
-      return true;
-    default:
-      return false;
+    case EXCEPTION_FLT_INVALID_OPERATION: return 0x01;
+    case EXCEPTION_FLT_DENORMAL_OPERAND: return 0x02;
+    case EXCEPTION_FLT_DIVIDE_BY_ZERO: return 0x04;
+    case EXCEPTION_FLT_OVERFLOW: return 0x08;
+    case EXCEPTION_FLT_UNDERFLOW: return 0x10;
+    case EXCEPTION_FLT_INEXACT_RESULT: return 0x20;
+    case EXCEPTION_FLT_STACK_CHECK: return kStackFault | 0x01;
+    default: return 0;
   }
 }
 
 LONG CALLBACK on_exception(EXCEPTION_POINTERS* e) {
-  if (!handler || !unit_exception(e->ExceptionRecord->ExceptionCode)) return EXCEPTION_CONTINUE_SEARCH;
-  std::uint16_t sw = e->ContextRecord->FltSave.StatusWord;
   std::uint16_t cw = e->ContextRecord->FltSave.ControlWord;
-  // An SSE fault comes with the same codes: only a raised flag of the x87
-  // unit that its control word leaves unmasked (or its stack fault) is ours.
-  if ((sw & 0x3F & ~cw) == 0 && (sw & 0x40) == 0) return EXCEPTION_CONTINUE_SEARCH;
+  std::uint16_t sw;
+  if (!handler || !x87_fault(e->ExceptionRecord->ExceptionCode, e->ContextRecord->FltSave.StatusWord,
+                             cw, &sw)) {
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
   // The live unit may still hold the pending exception: cleared, so that
   // nothing the handler runs takes it once more.
   __asm__ volatile("fnclex");
@@ -38,6 +42,20 @@ LONG CALLBACK on_exception(EXCEPTION_POINTERS* e) {
 }
 
 }  // namespace
+
+bool x87_fault(DWORD code, std::uint16_t sw, std::uint16_t cw, std::uint16_t* status) {
+  std::uint16_t named = flag_of(code);
+  if (named == 0) return false;
+  bool raised = (sw & 0x3F & ~cw) != 0 || (sw & kStackFault) != 0;
+  if (!raised) {
+    // Flags cleared before the context was saved: the code still says
+    // which one it was, and only an unmasked one can have trapped.
+    if ((named & 0x3F & ~cw) == 0) return false;
+    sw = static_cast<std::uint16_t>(sw | named);
+  }
+  *status = sw;
+  return true;
+}
 
 void fpu_trap(fpu_fault_handler h) {
   handler = h;
