@@ -60,6 +60,7 @@ windows: $(WINDOWS)/Makefile
 test-windows: $(WINDOWS)/Makefile
 	cmake --build $(WINDOWS) -j $(JOBS)
 	cd $(WINDOWS) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	@cd tests/e2e && python3 -B list_cases.py --cannot-run Windows
 
 # Debian's own Python: the console cases need its python3-pyte.
 $(WINDOWS)/Makefile:

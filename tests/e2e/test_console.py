@@ -143,6 +143,24 @@ class Editing(ConsoleCase):
         self.assertEqual(c.wait(), ord("z"))
 
 
+class TypedLines(ConsoleCase):
+    def test_several_numbers_on_one_line_and_the_prompts_that_follow_at_once(self):
+        c = self.console()
+        self.answer(c, 0, "Enter max:", b"3")
+        self.answer(c, 1, "Enter a number :", b"10 20 30")
+        c.expect(2, "Enter a number :Enter a number :Average=20")
+        c.type(b"a")
+        self.assertEqual(c.wait(), 97)
+
+    def test_numbers_past_the_last_are_unused_and_a_fresh_key_is_awaited(self):
+        c = self.console()
+        self.answer(c, 0, "Enter max:", b"1")
+        self.answer(c, 1, "Enter a number :", b"5 6")
+        c.expect(2, "Average=5")
+        c.type(b"q")
+        self.assertEqual(c.wait(), ord("q"), "the 6 typed is no key")
+
+
 class Keys(ConsoleCase):
     def test_the_final_keys_code(self):
         # (Ctrl-C is not here: wine's console never gives it as a key.)
