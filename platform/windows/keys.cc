@@ -19,6 +19,22 @@ bool modifier_only(WORD vk) {
   }
 }
 
+// A key of the numeric keypad that enters a digit of an Alt+numpad
+// character: the digit keys, or with Num Lock off the same keys as the
+// keypad's arrows and the like (which the console tells from the separate
+// arrow keys by the enhanced-key flag).
+bool keypad_digit(WORD vk, DWORD mods) {
+  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return true;
+  if (mods & ENHANCED_KEY) return false;
+  switch (vk) {
+    case VK_INSERT: case VK_END: case VK_DOWN: case VK_NEXT: case VK_LEFT:
+    case VK_CLEAR: case VK_RIGHT: case VK_HOME: case VK_UP: case VK_PRIOR:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The first byte of character ch in code page cp; a character the code page
 // cannot hold comes as the code page's default character.
 unsigned char first_byte(WCHAR ch, UINT cp) {
@@ -47,7 +63,9 @@ bool key_of_record(const INPUT_RECORD& r, UINT code_page, console_key* out) {
   bool alt = mods & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED);
   bool ctrl = mods & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED);
   // AltGr reaches the console as Ctrl with Alt; Alt alone makes a key
-  // without a character, whatever the key's own character.
+  // without a character, whatever the key's own character, except for the
+  // keypad's digits, which compose the character that Alt's release brings.
+  if (alt && !ctrl && keypad_digit(k.wVirtualKeyCode, mods)) return false;
   if (alt && !ctrl) {
     *out = {console_key::no_character, 0};
     return true;

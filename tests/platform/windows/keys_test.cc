@@ -54,6 +54,7 @@ TEST(KeyRecords, WhatEachKeyGives) {
       {"F1", key(true, VK_F1, 0), kOem, N, 0},
       {"Ctrl+F5", key(true, VK_F5, 0, LEFT_CTRL_PRESSED), kOem, N, 0},
       {"Delete", key(true, VK_DELETE, 0, ENHANCED_KEY), kOem, N, 0},
+      {"Alt+Left, the arrow key itself", key(true, VK_LEFT, 0, LEFT_ALT_PRESSED | ENHANCED_KEY), kOem, N, 0},
       {"Alt+numpad 65, on Alt's release", key(false, VK_MENU, L'A'), kOem, C, 'A'},
   };
   for (const auto& c : cases) {
@@ -80,6 +81,8 @@ TEST(KeyRecords, RecordsThatAreNoKeyOfTheirOwnArePassedOver) {
       {"Alt", key(true, VK_MENU, 0, LEFT_ALT_PRESSED)},
       {"AltGr's Ctrl and Alt", key(true, VK_MENU, 0, RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED)},
       {"Alt released without a character", key(false, VK_MENU, 0)},
+      {"a keypad digit with Alt", key(true, VK_NUMPAD6, 0, LEFT_ALT_PRESSED | NUMLOCK_ON)},
+      {"a keypad digit with Alt, Num Lock off", key(true, VK_LEFT, 0, LEFT_ALT_PRESSED)},
       {"the Windows key", key(true, VK_LWIN, 0)},
       {"Caps Lock", key(true, VK_CAPITAL, 0)},
       {"Num Lock", key(true, VK_NUMLOCK, 0)},
