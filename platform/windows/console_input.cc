@@ -25,6 +25,7 @@ BOOL WINAPI on_control(DWORD) {
   return FALSE;
 }
 
+// A fault that nothing handles ends the process: the mode goes back first.
 LONG WINAPI on_unhandled(EXCEPTION_POINTERS*) {
   console_input_restore();
   return EXCEPTION_CONTINUE_SEARCH;

@@ -27,6 +27,9 @@ std::uint16_t flag_of(DWORD code) {
   }
 }
 
+// Sees every exception first: an unmasked one of the x87 unit goes to the
+// installed handler, which ends the process; anything else is left to the
+// handlers after it (and at last to the system's own end of the process).
 LONG CALLBACK on_exception(EXCEPTION_POINTERS* e) {
   std::uint16_t cw = e->ContextRecord->FltSave.ControlWord;
   std::uint16_t sw;
