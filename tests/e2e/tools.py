@@ -86,6 +86,8 @@ CANNOT_RUN = {
         ("test_terminal.", "the Linux terminal's settings, terminfo screen and signals; "
                            "the Windows console has its own cases (test_console)"),
         ("test_editing.", "the Linux line editor; on Windows the console edits typed lines itself"),
+        ("test_bursts.", "the Linux line editor's reads and redraws; on Windows the console "
+                         "edits typed lines itself"),
         ("test_redirected.Redirected.test_each_prompt_reaches_the_file_before_the_next_read",
          "watches the program wait for input through /proc, which under wine sees wine's own calls"),
         ("test_redirected.Redirected.test_the_key_from_a_pipe",
