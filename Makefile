@@ -7,6 +7,7 @@ AARCH64 ?= build-aarch64
 # The Debian architecture of `make test-cross` (i386, armhf, s390x, ppc64el, ...).
 ARCH    ?= s390x
 CROSS   ?= build-cross-$(ARCH)
+WINDOWS ?= build-windows
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 # Where `make install` puts the program: PREFIX (default the build's
 # configured prefix, /usr/local) under DESTDIR (default none), as packagers
@@ -31,7 +32,7 @@ suite_on  = grep -qx 'BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null
 # The sub-makes CMake starts would otherwise announce every directory.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all program run test test-aarch64 test-cross checked bench bench-build fuzz install deb dist clean
+.PHONY: all program run test test-aarch64 test-cross windows test-windows checked bench bench-build fuzz install deb dist clean
 
 all:
 	$(call deps,program suite)
@@ -74,6 +75,24 @@ test-cross:
 	cmake --build $(CROSS) -j $(JOBS)
 	cd $(CROSS) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
+# The program for 64-bit Windows, cross-built with mingw-w64: leaves
+# $(WINDOWS)/average.exe to copy to a Windows machine.
+windows: $(WINDOWS)/Makefile
+	cmake --build $(WINDOWS) -j $(JOBS) --target average
+	@echo "$(WINDOWS)/average.exe"
+
+# The suite on the Windows build, run under wine.
+test-windows: $(WINDOWS)/Makefile
+	cmake --build $(WINDOWS) -j $(JOBS)
+	cd $(WINDOWS) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	@cd tests/e2e && python3 -B list_cases.py --cannot-run Windows
+
+# Debian's own Python: the console cases need its python3-pyte.
+$(WINDOWS)/Makefile:
+	$(call deps,windows)
+	cmake -S . -B $(WINDOWS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake -DPython3_EXECUTABLE=/usr/bin/python3
+
 # The whole suite again, built with address and undefined-behaviour checks.
 checked:
 	$(call deps,program suite)
@@ -112,4 +131,4 @@ dist:
 	@echo "average-$(VERSION).tar.gz"
 
 clean:
-	rm -rf $(BUILD) $(CHECKED) $(AARCH64) build-cross-* build-bench build-fuzz build-notest build-deb
+	rm -rf $(BUILD) $(CHECKED) $(AARCH64) build-cross-* build-bench build-fuzz build-notest build-deb $(WINDOWS)

@@ -99,9 +99,19 @@ int _read(int h, char* buf, int cap) {
 int _write(int h, const char* buf, int n) {
   if (n <= 0) return 0;
   // A retry that starts with the LF whose CR already went out sends it bare.
-  bool head_cr_out = cr_out[h] && buf[0] == kLF;
-  cr_out[h] = false;
+  bool head_cr_out = false;
+  if (cr_out[h]) {
+    head_cr_out = buf[0] == kLF;
+    cr_out[h] = false;
+  }
   if (!std::memchr(buf, kLF, static_cast<std::size_t>(n))) {
+    // A prompt or a number: one piece, handed over as it is.
+    if (n <= kStage) {
+      platform::refusal why;
+      int took = static_cast<int>(platform::handle_write(h, buf, static_cast<std::size_t>(n), &why));
+      if (took != n && refused[h].kind == platform::refusal::none) refused[h] = why;
+      return took;
+    }
     // Nothing to expand: the source itself goes out in the same 128-byte
     // pieces the staging area would have handed over.
     for (int from = 0; from < n; from += kStage) {

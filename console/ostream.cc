@@ -54,6 +54,12 @@ void ostream::put(const char* s, long n) {
 
 void ostream::outstr(const char* text, const char* prefix) {
   if (!do_opfx()) return;  // x_width is kept for a later insertion
+  if (x_width == 0 && !prefix) {
+    // Every prompt: no field to pad, nothing before the text.
+    if (text && *text) put(text, static_cast<long>(std::strlen(text)));
+    do_osfx();
+    return;
+  }
   long plen = prefix ? static_cast<long>(std::strlen(prefix)) : 0;
   long tlen = text ? static_cast<long>(std::strlen(text)) : 0;
   long fill = x_width - plen - tlen;

@@ -32,7 +32,8 @@ void fpu_wait();
 // only async-signal-safe services, and must not return.
 using fpu_fault_handler = void (*)(std::uint16_t status, std::uint16_t control);
 
-// Installs h for the unit's unmasked exceptions (on x87, its trap, SIGFPE).
+// Installs h for the unit's unmasked exceptions (on x87, its trap: SIGFPE on
+// Linux, a vectored exception handler on Windows).
 // An integer division fault is not the unit's: it keeps the signal's
 // default effect.
 void fpu_trap(fpu_fault_handler h);

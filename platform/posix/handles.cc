@@ -71,7 +71,18 @@ long handle_read(int h, void* buf, std::size_t n) {
 
 std::size_t handle_write(int h, const void* buf, std::size_t n, refusal* why) {
   int err = EBADF;
-  std::size_t done = closed[h] ? 0 : write_all(fds[h], buf, n, &err);
+  std::size_t done = 0;
+  if (!closed[h]) {
+    // Mostly one write takes it all; the loop is for what is left after a
+    // short write or a signal, never for a refusal, which stands.
+    ssize_t w = ::write(fds[h], buf, n);
+    if (w < 0 && errno != EINTR) {
+      err = errno;
+    } else {
+      done = w > 0 ? static_cast<std::size_t>(w) : 0;
+      if (done < n) done += write_all(fds[h], static_cast<const char*>(buf) + done, n - done, &err);
+    }
+  }
   if (done < n && why) *why = refusal{err == EPIPE ? refusal::reader_gone : refusal::other, err};
   if (watcher && done > 0) watcher(fds[h], buf, done);
   return done;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -28,9 +29,41 @@ long now_ms() {
   return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
 }
 
-// The next byte of fd: a kept one first; otherwise waits up to ms
-// milliseconds (forever when ms < 0). Result: the byte, or -1 when none came
-// in time or the terminal yields no more.
+// The bytes known to stand in the terminal's queue, unread: counted once
+// per burst (FIONREAD), so that bytes already there are read without a
+// wait. `counted` tells that the count was taken after the latest read (a
+// 0 then means nothing more has come); a count run down by reads is taken
+// again before it is trusted to be 0.
+long queued = 0;
+bool counted = false;
+// Set after a stop: the shell may have read from the queue meanwhile.
+volatile sig_atomic_t recount = 0;
+
+// Called before any wait for a byte: the caller's work that must not sit
+// behind it (the echo of the keys taken so far).
+void (*before_wait)() = nullptr;
+
+// Takes the count of fd's queued bytes afresh.
+void count_queued(int fd) {
+  int n = 0;
+  queued = ::ioctl(fd, FIONREAD, &n) == 0 && n > 0 ? n : 0;
+  counted = true;
+}
+
+// True when a byte of fd can be read without waiting for it.
+bool byte_queued(int fd) {
+  if (recount) {
+    recount = 0;
+    queued = 0;
+    counted = false;
+  }
+  if (queued == 0 && !counted) count_queued(fd);
+  return queued > 0;
+}
+
+// The next byte of fd: a kept one first, then one already queued;
+// otherwise waits up to ms milliseconds (forever when ms < 0). Result: the
+// byte, or -1 when none came in time or the terminal yields no more.
 int next_byte(int fd, int ms) {
   if (nkept > 0) {
     int c = kept[0];
@@ -38,7 +71,10 @@ int next_byte(int fd, int ms) {
     --nkept;
     return c;
   }
-  if (ms >= 0) {
+  bool ready = byte_queued(fd);
+  if (!ready && ms == 0) return -1;  // counted just now: nothing has come
+  if (!ready && ms > 0) {
+    if (before_wait) before_wait();
     long deadline = now_ms() + ms;
     for (;;) {
       struct pollfd p = {fd, POLLIN, 0};
@@ -52,8 +88,20 @@ int next_byte(int fd, int ms) {
   for (;;) {
     unsigned char c;
     ssize_t r = ::read(fd, &c, 1);
-    if (r == 1) return c;
+    if (r == 1) {
+      // A byte that came after a wait starts a burst: the rest of it is
+      // counted once, here.
+      if (ready) {
+        --queued;
+        counted = false;
+      } else {
+        count_queued(fd);
+      }
+      return c;
+    }
     if (r < 0 && errno == EINTR) continue;  // the byte is still to come
+    queued = 0;
+    counted = false;
     return -1;
   }
 }
@@ -180,38 +228,56 @@ key after_escape(int fd) {
   return of(key_kind::other);
 }
 
+// The signal mask as it was before the first wait held SIGCONT, SIGTSTP and
+// SIGWINCH back; they stay held from that wait until keys_let_signals_in,
+// so a line typed by hand costs no mask change per key.
+sigset_t let_in;
+bool holding = false;
+
+void stop_holding() {
+  if (!holding) return;
+  holding = false;
+  sigprocmask(SIG_SETMASK, &let_in, nullptr);
+}
+
 // Waits for input on fd unless woken() holds first. Result: true when woken.
 bool wait_or_wake(int fd, bool (*woken)()) {
-  sigset_t held, old;
-  sigemptyset(&held);
-  sigaddset(&held, SIGCONT);
-  sigaddset(&held, SIGTSTP);
-  sigaddset(&held, SIGWINCH);
-  sigprocmask(SIG_BLOCK, &held, &old);
-  bool woke = false;
+  if (before_wait) before_wait();
+  if (!holding) {
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGCONT);
+    sigaddset(&held, SIGTSTP);
+    sigaddset(&held, SIGWINCH);
+    sigprocmask(SIG_BLOCK, &held, &let_in);
+    holding = true;
+  }
   for (;;) {
     if (woken()) {
-      woke = true;
-      break;
+      // A signal of the same event held back till now (the continue that
+      // follows a stop's own handler) comes in here and marks again what
+      // the caller is about to deal with: the mark is taken with it.
+      stop_holding();
+      woken();
+      return true;
     }
     struct pollfd p = {fd, POLLIN, 0};
     // The signals are let in only while ppoll waits; it is never restarted
     // after a handler, so a stop, a continue or a resize ends it here.
-    int r = ::ppoll(&p, 1, nullptr, &old);
-    if (r > 0 || (r < 0 && errno != EINTR)) break;  // the read tells what came
+    int r = ::ppoll(&p, 1, nullptr, &let_in);
+    if (r > 0 || (r < 0 && errno != EINTR)) return false;  // the read tells what came
   }
-  sigprocmask(SIG_SETMASK, &old, nullptr);
-  // A signal of the same event held back till now (the continue that
-  // follows a stop's own handler) marks again what the caller is about to
-  // deal with: the mark is taken with it.
-  if (woke) woken();
-  return woke;
 }
 
 }  // namespace
 
-key keys_read(int fd, bool (*woken)()) {
-  if (woken && nkept == 0 && wait_or_wake(fd, woken)) return of(key_kind::woken);
+key keys_read(int fd, bool (*woken)(), void (*idle)()) {
+  before_wait = idle;
+  if (woken && nkept == 0) {
+    // With bytes queued there is no wait, but a mark made meanwhile is
+    // still seen before the next key.
+    if (byte_queued(fd) ? woken() : wait_or_wake(fd, woken)) return of(key_kind::woken);
+  }
   int c = next_byte(fd, -1);
   if (c < 0) return of(key_kind::none);
   if (c == kEsc) return after_escape(fd);
@@ -230,6 +296,14 @@ bool keys_take_if_next(int fd, unsigned char c) {
   return false;
 }
 
-void keys_reset() { nkept = 0; }
+void keys_let_signals_in() { stop_holding(); }
+
+void keys_queue_changed() { recount = 1; }
+
+void keys_reset() {
+  nkept = 0;
+  queued = 0;
+  counted = false;
+}
 
 }  // namespace platform

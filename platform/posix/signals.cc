@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/posix/keys.h"
 #include "platform/posix/terminal.h"
 
 namespace platform {
@@ -64,12 +65,14 @@ void on_stop(int sig) {
   raise(sig);  // stops here until continued
   sigprocmask(SIG_SETMASK, &old, nullptr);
   install(sig, on_stop, true);
+  keys_queue_changed();
   terminal_resume();
   errno = e;
 }
 
 void on_continue(int) {
   int e = errno;
+  keys_queue_changed();
   terminal_resume();
   errno = e;
 }

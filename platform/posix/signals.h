@@ -11,7 +11,8 @@ namespace platform {
 //   default action, so the process ends by that signal as it would have;
 // - SIGTSTP gives the terminal back, then stops the process;
 // - SIGCONT (after SIGTSTP, or after SIGSTOP, which cannot be caught) puts
-//   the program's current mode back;
+//   the program's current mode back, and has the keys still queued counted
+//   again (the shell may have read some meanwhile);
 // - SIGWINCH marks the line being edited for drawing at the new width.
 // A signal ignored at start stays ignored. SIGFPE belongs to the arithmetic
 // unit's trap and SIGPIPE to the handles (a refused write), so neither is

@@ -25,6 +25,15 @@ volatile sig_atomic_t changed = 0;
 // Set by a continue or a resize, taken by the line editor's own loop.
 volatile sig_atomic_t redraw = 0;
 
+// The window's width as last asked, and whether it is to be asked again:
+// after a resize, and after every continue (a resize while stopped or in
+// the background is never signalled).
+volatile sig_atomic_t size_unknown = 1;
+int columns = 0;
+// False when no resize is ever signalled: the terminal is not the
+// controlling one (average < /dev/pts/N), or SIGWINCH was ignored at start.
+bool sizes_signalled = false;
+
 // tcsetattr with SIGTTOU blocked, for changes made only in the foreground:
 // should the process group change meanwhile, the change is still made
 // rather than the process stopped inside a handler.
@@ -101,13 +110,25 @@ bool terminal_enter() {
     return false;
   }
   out_fd = writable_twin(tty_fd);
+  struct sigaction winch;
+  sizes_signalled = tcgetpgrp(tty_fd) >= 0 && sigaction(SIGWINCH, nullptr, &winch) == 0 &&
+                    winch.sa_handler != SIG_IGN && winch.sa_handler != SIG_DFL;
+  size_unknown = 1;
   return true;
 }
 
 int terminal_columns() {
-  struct winsize ws = {};
-  if (tty_fd >= 0 && ::ioctl(tty_fd, TIOCGWINSZ, &ws) == 0) return ws.ws_col;
-  return 0;
+  if (size_unknown) {
+    // Cleared first: a resize signalled during the question asks again.
+    size_unknown = 0;
+    struct winsize ws = {};
+    columns = tty_fd >= 0 && ::ioctl(tty_fd, TIOCGWINSZ, &ws) == 0 ? ws.ws_col : 0;
+  }
+  return columns;
+}
+
+void terminal_wait_begins() {
+  if (!sizes_signalled) size_unknown = 1;
 }
 
 bool terminal_line_mode() { return tty_fd >= 0 && current == kLine; }
@@ -122,10 +143,14 @@ void terminal_restore() {
 void terminal_resume() {
   const struct termios* t = settings_of(current);
   if (t && terminal_in_foreground(tty_fd)) set_blocking_ttou(t);
+  size_unknown = 1;
   redraw = 1;
 }
 
-void terminal_redraw_due() { redraw = 1; }
+void terminal_redraw_due() {
+  size_unknown = 1;
+  redraw = 1;
+}
 
 bool terminal_take_redraw() {
   if (!redraw) return false;

@@ -34,7 +34,15 @@ int terminal_fd();
 int terminal_echo_fd();
 
 // The terminal's width as its window reports it, 0 when it does not say.
+// The window is asked at the first call, and again only after a resize or
+// a continue has been signalled, or after terminal_wait_begins when no
+// resize is ever signalled.
 int terminal_columns();
+
+// The line editor is about to wait for keys. On a terminal whose resizes
+// are not signalled (not the controlling one, or SIGWINCH ignored), the
+// width is asked again after the wait: once per burst of keys.
+void terminal_wait_begins();
 
 // The settings of line mode (for the editor's choice of line end).
 const struct termios& terminal_line_settings();
@@ -47,11 +55,12 @@ void terminal_restore();
 
 // Puts the program's current mode (line mode, or single-key mode during the
 // key wait) back after a stop, when in the foreground, and marks the line
-// being edited for drawing again. Async-signal-safe.
+// being edited for drawing again and the width for asking again.
+// Async-signal-safe.
 void terminal_resume();
 
-// Marks the line being edited for drawing again: after a continue (by
-// terminal_resume) or a resize of the window. Async-signal-safe.
+// Marks the line being edited for drawing again and the width for asking
+// again: after a resize of the window. Async-signal-safe.
 void terminal_redraw_due();
 
 // True once after each such mark (the mark is taken). Called from the line

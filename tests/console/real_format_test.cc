@@ -9,14 +9,17 @@
 #include "console/real_format.h"
 #include "platform/xreal/xreal.h"
 #include "dialogue/dialogue.h"
+#include "tests/console/extended_values.h"
 #include "tests/platform/xreal/host.h"
+#if !AVERAGE_HOST_HOLDS_EXTENDED
 #include "tests/platform/xreal/mpfr_oracle.h"
+#endif
 #include "tests/support.h"
 
 using console::cout;
 using console::ios;
 using platform::xreal;
-using testing_support::extended_of;
+using testing_support::extended;
 using testing_support::streams;
 
 namespace {
@@ -130,12 +133,12 @@ TEST(RealFormat, ExtendedValues) {
   unsigned f = 0;
   const struct { xreal x; const char* want; } cases[] = {
       // Exponents of three and four digits.
-      {extended_of("1e99"), "1e+99"},     {extended_of("1e100"), "1e+100"},
-      {extended_of("-2.5e-100"), "-2.5e-100"},
-      {extended_of("1e999"), "1e+999"},   {extended_of("1e1000"), "1e+1000"},
-      {extended_of("3e-1005"), "3e-1005"},
+      {extended("1e99"), "1e+99"},     {extended("1e100"), "1e+100"},
+      {extended("-2.5e-100"), "-2.5e-100"},
+      {extended("1e999"), "1e+999"},   {extended("1e1000"), "1e+1000"},
+      {extended("3e-1005"), "3e-1005"},
       // Half a unit of the sixth decimal brings the mantissa to exactly ten.
-      {platform::x_sub(extended_of("10"), extended_of("5e-7"), f), "10"},
+      {platform::x_sub(extended("10"), extended("5e-7"), f), "10"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.want);
@@ -189,21 +192,32 @@ TEST(RealFormat, TextsLongerThanTheUsualAreaAreWrittenWhole) {
   EXPECT_EQ(huge.substr(0, 17), "11897314953572317");  // 1.18973149535723176502e4932
 }
 
-// The scientific text of v reads back to within a relative 1e-14 of v.
-void expect_scientific_close(xreal v, const std::string& t) {
-  ASSERT_NE(t.find('e'), std::string::npos) << t;
+// The scientific text of v reads back, mantissa against v scaled by its
+// written exponent, to within a relative 1e-14: in the host's long double
+// where it holds every extended value, else in multiple precision.
+void expect_scientific_close(xreal x, const std::string& t) {
+  std::size_t at = t.find('e');
+  ASSERT_NE(at, std::string::npos) << t;
+#if AVERAGE_HOST_HOLDS_EXTENDED
+  long double v = testing_support::x_to_host(x);
+  long double m = std::strtold(t.substr(0, at).c_str(), nullptr);
+  int e = std::atoi(t.c_str() + at + 1);
+  long double scaled = v / std::pow(10.0L, e / 2) / std::pow(10.0L, e - e / 2);
+  EXPECT_NEAR(static_cast<double>(m / scaled), 1.0, 1e-14) << t;
+#else
   testing_support::num exact(128), back(128), ratio(128);
   testing_support::range::wide().use();
-  testing_support::put(exact.v, v);
+  testing_support::put(exact.v, x);
   mpfr_set_str(back.v, t.c_str(), 10, MPFR_RNDN);
   mpfr_div(ratio.v, back.v, exact.v, MPFR_RNDN);
   EXPECT_NEAR(mpfr_get_d(ratio.v, MPFR_RNDN), 1.0, 1e-14) << t;
+#endif
 }
 
 TEST(RealFormat, FarOutsideTheSinglePrecisionRange) {
   const xreal values[] = {kLargest,           kSmallestNormal,         kSmallestDenormal,
-                          extended_of("1e-4940"), extended_of("3e4000"), extended_of("-7e-3000"),
-                          extended_of("1e300"),   extended_of("2.5e-300")};
+                          extended("1e-4940"), extended("3e4000"), extended("-7e-3000"),
+                          extended("1e300"),   extended("2.5e-300")};
   for (xreal v : values) {
     SCOPED_TRACE(v.se);
     expect_scientific_close(v, text_of(v, ios::scientific, 15));
@@ -248,8 +262,8 @@ TEST(RealFormat, DigitStepsRoundEachProductLikeTheArithmeticUnit) {
 // A caller's area smaller than the bound the text needs is left alone.
 TEST(RealFormat, AnAreaBelowTheBoundIsRefused) {
   const struct { xreal x; std::uint32_t flags; int precision; } cases[] = {
-      {extended_of("3.5"), 0, 0}, {extended_of("1e30"), ios::fixed, 0}, {kLargest, ios::fixed, 6},
-      {extended_of("0.25"), 0, 40}};
+      {extended("3.5"), 0, 0}, {extended("1e30"), ios::fixed, 0}, {kLargest, ios::fixed, 6},
+      {extended("0.25"), 0, 40}};
   for (const auto& c : cases) {
     int bound = console::real_text_bound(c.x, c.flags, static_cast<std::int16_t>(c.precision));
     std::string area(static_cast<std::size_t>(bound), '#');

@@ -81,13 +81,15 @@ class Terminal:
 
     limits: (resource, value) pairs set as the program's limits.
 
+    wrap: words the program is started after (a tracer and its options).
+
     background: the program is started in a process group of its own that
     is not the terminal's foreground group, by a small job-control shell
     that makes it the foreground group on fg()."""
 
     def __init__(self, term="xterm", stdin=None, stdout=None, stderr=None, ignore=(),
                  typeahead=b"", queued_with=shell_like, background=False, setup=None,
-                 width=None, limits=()):
+                 width=None, limits=(), wrap=()):
         self.master, self.slave = open_pty()
         if width:
             self.resize(width)
@@ -108,6 +110,7 @@ class Terminal:
         self.screen = b""
         self.mark = 0
         self.fg_cmd = None
+        self.wrap = list(wrap)
         if background:
             job_r, self.fg_cmd = os.pipe()
             pid_r, pid_w = os.pipe()
@@ -145,7 +148,8 @@ class Terminal:
         signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
         for sig in ignore:  # as nohup leaves them
             signal.signal(sig, signal.SIG_IGN)
-        os.execvpe(COMMAND[0], COMMAND, base_env(term))
+        command = self.wrap + COMMAND
+        os.execvpe(command[0], command, base_env(term))
 
     def _job_shell(self, job_r, pid_w, *program):
         """The session leader that runs the program as a background job and

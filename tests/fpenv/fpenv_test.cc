@@ -2,7 +2,6 @@
 // The floating-point settings and the fault course, in child processes under
 // the settings the program loads: on x86-64 with real x87 operations too.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cfloat>
 #include <csignal>
@@ -12,7 +11,8 @@
 #include "dialogue/dialogue.h"
 #include "fpenv/fpenv.h"
 #include "platform/fpu.h"
-#include "tests/platform/xreal/mpfr_oracle.h"
+#include "platform/process.h"
+#include "tests/console/extended_values.h"
 #include "tests/support.h"
 
 namespace {
@@ -46,15 +46,12 @@ constexpr std::uint16_t kLoaded = 0x1330;
 #endif
 
 TEST(Settings, StartLoadsTheControlWordForTheKindOfUnit) {
-  pid_t pid = ::fork();
-  if (pid == 0) {
+  auto r = testing_support::in_child(2, [] {
     fpenv::start();
     // Bit 6 is reserved: the x87 reads it back as 1 whatever was loaded.
-    ::_exit(fpenv::_8087 == kKind && (platform::fpu_control() & ~0x0040) == kLoaded ? 0 : 1);
-  }
-  int status;
-  ::waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    platform::_exit(fpenv::_8087 == kKind && (platform::fpu_control() & ~0x0040) == kLoaded ? 0 : 1);
+  });
+  EXPECT_EQ(r.status, 0);
 }
 
 // Runs op in a child under the loaded settings with handle 2 on a pipe.
@@ -63,7 +60,7 @@ testing_support::child_run under_settings(void (*op)()) {
     fpenv::start();
     op();
     platform::fpu_wait();
-    ::_exit(0);
+    platform::_exit(0);
   });
 }
 
@@ -144,7 +141,11 @@ TEST(FaultCourse, AnIntegerDivisionByZeroIsNoFloatingPointFault) {
     __asm__ volatile("cltd\n\tidivl %1" : "+a"(n) : "r"(zero_i) : "edx", "cc");
   });
   EXPECT_EQ(r.bytes, "");
+#if defined(_WIN32)
+  EXPECT_EQ(static_cast<DWORD>(r.status), static_cast<DWORD>(EXCEPTION_INT_DIVIDE_BY_ZERO));
+#else
   EXPECT_EQ(r.status, 128 + SIGFPE);
+#endif
 }
 #endif
 
@@ -154,7 +155,7 @@ TEST(FaultCourse, FormattingAnyFiniteValueRaisesNoFault) {
     const platform::xreal largest = {~0ull, 0x7FFE};
     const platform::xreal values[] = {
         largest, platform::x_neg(largest), {1ull << 63, 1}, {1, 0}, {0, 0x8000},
-        testing_support::extended_of("1e-4940"), testing_support::extended_of("32768"),
+        testing_support::extended("1e-4940"), testing_support::extended("32768"),
         platform::x_div(platform::kXOne, platform::x_from_int16(32767), f)};
     char area[console::kRealAreaMax];
     const char* prefix;

@@ -18,9 +18,23 @@ char prompt[256];
 std::size_t prompt_len = 0;
 bool prompt_known = true;
 
+// What fstat told of the descriptors written to: a descriptor keeps its
+// file for the run, so each is asked once.
+struct seen_fd {
+  int fd;
+  bool same;
+};
+seen_fd seen[4];
+int nseen = 0;
+
 bool same_device(int fd) {
+  if (!tracking) return false;
+  for (int i = 0; i < nseen; ++i)
+    if (seen[i].fd == fd) return seen[i].same;
   struct stat st;
-  return tracking && ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == device;
+  bool same = ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == device;
+  if (nseen < static_cast<int>(sizeof seen / sizeof seen[0])) seen[nseen++] = seen_fd{fd, same};
+  return same;
 }
 
 void at_line_start() {
@@ -34,6 +48,7 @@ void column_start(int fd, geometry (*now)()) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return;
   device = st.st_rdev;
+  nseen = 0;
   geometry_now = now;
   tracking = true;
 }

@@ -24,7 +24,8 @@ namespace platform {
 // the geometry `now` gives at the time of each write.
 void column_start(int fd, geometry (*now)());
 
-// Counts n bytes just written to descriptor fd, if fd is that terminal.
+// Counts n bytes just written to descriptor fd, if fd is that terminal
+// (what each descriptor is, is looked up at its first write).
 void column_wrote(int fd, const void* buf, std::size_t n);
 
 // The screen of the terminal on fd was cleared: if that is handle 0's

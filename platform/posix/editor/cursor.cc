@@ -34,7 +34,9 @@ spot after_tab(spot s, const geometry& g) {
 spot column_after(spot at, const char* s, std::size_t n, const geometry& g) {
   for (std::size_t i = 0; i < n; ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c == '\r') {
+    if (c >= 0x20 && c < 0x7F && !at.pending && at.col < g.width - 1) {
+      ++at.col;  // the common case of after_cell: a printable byte with room on the row
+    } else if (c == '\r') {
       at = spot{at.row, 0, false};
     } else if (c == '\n') {
       at = spot{at.row + 1, g.lf_returns ? 0 : at.col, false};

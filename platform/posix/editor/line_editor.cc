@@ -78,6 +78,28 @@ void flush(line_view& e) {
   e.out.clear();
 }
 
+// The line being edited while a line is taken in. Its echo is written once
+// per burst of keys: before every wait, and before the line is handed out.
+line_view* drawing = nullptr;
+
+void before_wait() {
+  if (drawing) flush(*drawing);
+  terminal_wait_begins();
+}
+
+// For the time a line is taken in: the echo goes out and the held signals
+// are let in on every way out of it.
+struct taking {
+  explicit taking(line_view& e) { drawing = &e; }
+  ~taking() {
+    flush(*drawing);
+    drawing = nullptr;
+    keys_let_signals_in();
+  }
+  taking(const taking&) = delete;
+  taking& operator=(const taking&) = delete;
+};
+
 // Hands e's line out as it stands, followed by end.
 void deliver(line_view& e, const char* end) {
   ready.swap(e.text);
@@ -107,23 +129,32 @@ int take_line() {
   terminal_take_redraw();
   std::size_t recall = history.count();
   buffer<char> draft;
+  taking in(e);
   for (;;) {
-    key k = keys_read(terminal_fd(), terminal_take_redraw);
+    key k = keys_read(terminal_fd(), terminal_take_redraw, before_wait);
     // A resize seen only now (its signal ignored, say) is drawn for as well.
     geometry now = screen_geometry();
     bool resized = now.width != e.g.width;
     if (k.kind == key_kind::woken || resized) {
+      // Echo not yet written when a stop came in the middle of a burst is
+      // dropped: the line is drawn afresh from the row the cursor is on.
+      // After a resize it is written first, since the line is then drawn
+      // from where the echo leaves the cursor.
+      if (!resized) e.out.clear();
       // Continued in the background (kill -CONT while the shell has the
       // terminal), the program waits to be brought forward, as a read
       // would make it; the continue that fg sends then marks the line again.
       if (!terminal_in_foreground(terminal_fd())) {
         if (k.kind == key_kind::woken) {
+          // Let in, so the continue that brings it forward marks the line
+          // before any key already queued is taken.
+          keys_let_signals_in();
           terminal_wait_for_foreground();
           continue;
         }
       } else {
-        e.redraw_here(resized, now);
         flush(e);
+        e.redraw_here(resized, now);
       }
     }
     switch (k.kind) {
@@ -165,7 +196,6 @@ int take_line() {
           if (c == kCR) keys_take_if_next(terminal_fd(), kLF);
           e.end();
           e.emit(line_end(e.g));
-          flush(e);
           column_line_ended();
           if (!e.text.empty()) history.keep(e.text);
           deliver(e, "\r\n");
@@ -191,7 +221,6 @@ int take_line() {
         break;
       }
     }
-    flush(e);
   }
 }
 

@@ -225,7 +225,26 @@ bool line_view::change(std::size_t from, std::size_t to, const char* with, std::
 
 bool line_view::insert(const unsigned char* b, int len) {
   std::size_t n = static_cast<std::size_t>(len);
-  return change(cur, cur, reinterpret_cast<const char*>(b), n, cur + n);
+  const char* with = reinterpret_cast<const char*>(b);
+  bool plain = n > 0;
+  for (std::size_t i = 0; i < n && plain; ++i) plain = b[i] != '\t' && !is_control(b[i]);
+  if (plain && cur == text.size() && shown == cur && place == at[cur]) {
+    // Typing at the end of the line, the cursor where it was drawn (every
+    // key of a paste): the bytes go out as they are, which is what the
+    // whole change below would come to, without laying the line out again.
+    std::size_t end = cur + n;
+    if (!at.resize(end + 1)) return false;
+    if (!text.append(with, n)) {
+      at.resize(cur + 1);
+      return false;
+    }
+    for (std::size_t i = cur; i < end; ++i) at[i + 1] = step(at[i], b[i - cur], g);
+    add(with, n);
+    cur = shown = end;
+    place = at[end];
+    return true;
+  }
+  return change(cur, cur, with, n, cur + n);
 }
 
 bool line_view::erase(std::size_t from, std::size_t to) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The line being edited and its picture on the screen. Every step adds the
-// bytes that bring the screen in line to `out`, written once per key.
+// bytes that bring the screen in line to `out`, which the line editor writes
+// once per burst of keys.
 //
 // The picture is laid out from the cursor place where the line began, with
 // the terminal's width and wrapping rule (cursor.h): a control

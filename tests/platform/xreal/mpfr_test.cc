@@ -18,6 +18,7 @@
 // clang-format on
 
 #include "console/rounding_table.h"
+#include "tests/console/extended_values.h"
 #include "tests/console/mean_texts.h"
 #include "tests/console/reference_digits.h"
 #include "platform/xreal/xreal.h"
@@ -229,6 +230,14 @@ TEST(ExtendedRealAgainstMultiplePrecision, MeanTextsOnASample) {
     }
   }
   EXPECT_EQ(mismatches, 0);
+}
+
+// The encodings the format's tests name by their decimals are those
+// decimals rounded to the extended format, to nearest.
+TEST(ExtendedRealAgainstMultiplePrecision, TheNamedTestValuesAreTheirDecimalsRounded) {
+  for (const auto& n : testing_support::kNamedExtended) {
+    EXPECT_TRUE(platform::x_same_bits(n.value, testing_support::extended_of(n.decimal))) << n.decimal;
+  }
 }
 
 }  // namespace

@@ -114,6 +114,10 @@ const step_case kCases[] = {
     // the next row.
     {"fill_row_late", term::full, 20, 18, "1", '2', "2", {0, 19, true}},
     {"fill_row_at_once", term::sparse, 20, 18, "1", '2', "2", {1, 0, false}},
+    // The next character after the pending wrap starts the next row.
+    {"type_past_the_wrap", term::full, 20, 18, "12", '3', "3", {1, 1, false}},
+    // After the cursor went back and came to the end again.
+    {"type_after_home_and_end", term::full, 20, 18, "123HE", '4', "4", {1, 2, false}},
     // Left from the start of the second row: one row up, to the column.
     {"left_across_wrap", term::full, 20, 18, "123<", '<', "\033[1A\033[20G", {0, 19, false}},
     {"left_across_wrap_sparse", term::sparse, 20, 18, "123<", '<', "\033[A\r\033[19C",

@@ -1,0 +1,216 @@
+# SPDX-License-Identifier: MIT
+"""Keys that come in bursts (a paste, or typing faster than the program
+reads): taken without waiting while they are queued, echoed once per burst,
+and what they cost in system calls when typed by hand."""
+
+import fcntl
+import os
+import re
+import select
+import signal
+import struct
+import tempfile
+import termios
+import time
+import unittest
+
+from harness import CLEAR, COMMAND, BIN, Grid, Terminal
+from tools import needs_tracing
+
+
+class TerminalCase(unittest.TestCase):
+    def start(self, **kw):
+        t = Terminal(**kw)
+        self.addCleanup(t.close)
+        return t
+
+
+class Bursts(TerminalCase):
+    def test_a_paste_holding_the_final_key_leaves_what_follows_it_unread(self):
+        t = self.start()
+        t.expect(b"Enter max:")
+        t.wait_line_mode()
+        t.type(b"2\r5\r7\rzXYZ")
+        self.assertEqual(t.wait(), ord("z"))
+        self.assertEqual(t.screen, CLEAR + b"Enter max:2\r\nEnter a number :5\r\n"
+                         b"Enter a number :7\r\nAverage=6")
+        self.assertEqual(t.pending_input(), 3, "XYZ is the shell's")
+
+    def test_a_burst_that_ends_inside_an_escape_sequence(self):
+        t = self.start()
+        t.expect(b"Enter max:")
+        t.type(b"1\r12\x1b[")
+        # The echo of the burst is out while the rest of the sequence is
+        # awaited, not held back until it comes.
+        t.expect(b"Enter a number :12", timeout=0.4)
+        time.sleep(0.05)
+        t.type(b"D3\r")  # Left, then 3 before the 2
+        t.expect(b"Average=132")
+        t.press(b"k")
+        self.assertEqual(t.wait(), ord("k"))
+        self.assertEqual(Grid().replay(t.screen).lines(),
+                         ["Enter max:1", "Enter a number :132", "Average=132"])
+
+    def test_a_stop_between_two_bursts_of_a_paste(self):
+        shell = b"\r\n[1]+  Stopped   average\r\n$ fg\r\naverage\r\n"
+        t = self.start(background=True)
+        t.fg()
+        t.expect(b"Enter max:")
+        t.wait_line_mode()
+        t.type(b"2\r5\r12")  # two lines and the start of a third
+        t.expect(b"Enter a number :12")
+        t.wait_line_mode()
+        os.kill(t.program, signal.SIGTSTP)
+        t.wait_state("T")
+        os.write(t.slave, shell)
+        t.fg()
+        t.wait_line_mode()
+        t.expect(b"average")
+        t.expect(b"Enter a number :12")
+        t.type(b"3\r")
+        t.expect(b"Average=")
+        t.press(b"s")
+        self.assertEqual(t.wait(), ord("s"))
+        self.assertEqual(Grid().replay(t.screen).lines(),
+                         ["Enter max:2", "Enter a number :5", "Enter a number :12",
+                          "[1]+  Stopped   average", "$ fg", "average", "Enter a number :123",
+                          "Average=64"])
+        self.assertTrue(t.settings_restored())
+
+    def test_a_resize_between_two_bursts_of_a_paste(self):
+        t = self.start(width=40)
+        t.expect(b"Enter max:")
+        t.wait_line_mode()
+        t.type(b"2\r5\r12 abcdefghijkl")
+        t.expect(b"jkl")
+        t.settle(0.1)
+        at = len(t.screen)
+        t.resize(20)  # the terminal lays the row out again: "...:12 a" / "bcdefghijkl"
+        t.expect(b"Enter a number :12 abcdefghijkl")
+        t.type(b"mn\r")
+        t.expect(b"Average=8.5")
+        t.press(b"z")
+        self.assertEqual(t.wait(), ord("z"))
+        g = Grid(20).replay(b"Enter a number :12 a" + b"bcdefghijkl")
+        g.replay(t.screen[at:])
+        self.assertEqual(g.lines(), ["Enter a number :12 a", "bcdefghijklmn", "Average=8.5"])
+
+
+class Widths(TerminalCase):
+    """The width is asked at start, after a resize or a continue, and once per
+    burst where no resize is signalled: each case resizes where the program
+    is told nothing at the time."""
+
+    def resized_line(self, t, at):
+        g = Grid(20).replay(b"Enter a number :12 a" + b"bcdefghijkl")
+        g.replay(t.screen[at:])
+        return g.lines()
+
+    def test_a_resize_while_in_the_background_is_drawn_for_once_brought_forward(self):
+        t = self.start(background=True, width=40)
+        t.fg()
+        t.expect(b"Enter max:")
+        t.type(b"1\r12 abcdefghijkl")
+        t.expect(b"jkl")
+        t.wait_line_mode()
+        t.take_back()  # the shell has the terminal: the resize is signalled to it
+        t.settle(0.1)
+        at = len(t.screen)
+        t.resize(20)
+        t.fg()
+        t.expect(b"Enter a number :12 abcdefghijkl")
+        t.type(b"mn\r")
+        t.expect(b"Average=12")
+        t.press(b"z")
+        self.assertEqual(t.wait(), ord("z"))
+        self.assertEqual(self.resized_line(t, at),
+                         ["Enter a number :12 a", "bcdefghijklmn", "Average=12"])
+
+    def test_with_the_resize_signal_ignored_the_next_burst_sees_the_width(self):
+        t = self.start(width=40, ignore=(signal.SIGWINCH,))
+        t.expect(b"Enter max:")
+        t.type(b"1\r12 abcdefghijkl")
+        t.expect(b"jkl")
+        t.settle(0.1)
+        at = len(t.screen)
+        t.resize(20)
+        time.sleep(0.1)
+        t.type(b"\x019\r")  # Home, across the wrap the terminal now makes
+        t.expect(b"Average=912")
+        t.press(b"z")
+        self.assertEqual(t.wait(), ord("z"))
+        self.assertEqual(self.resized_line(t, at),
+                         ["Enter a number :912", "abcdefghijkl", "Average=912"])
+
+    def test_on_a_terminal_that_is_not_the_controlling_one_the_next_burst_sees_the_width(self):
+        master, slave = os.openpty()
+        self.addCleanup(os.close, master)
+        self.addCleanup(os.close, slave)
+        size = lambda cols: fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, cols, 0, 0))
+        size(40)
+        t = self.start(stdin=slave)
+        t.expect(b"Enter max:")
+        echo = b""
+
+        def echo_until(text):
+            nonlocal echo
+            deadline = time.monotonic() + 5.0
+            while text not in echo:
+                self.assertLess(time.monotonic(), deadline, echo)
+                if select.select([master], [], [], 0.1)[0]:
+                    echo += os.read(master, 4096)
+
+        os.write(master, b"1\r")
+        t.expect(b"Enter a number :")
+        os.write(master, b"12 abcdefghijkl")
+        echo_until(b"jkl")
+        at = len(echo)
+        size(10)  # signalled to no one: this terminal is no process's own
+        time.sleep(0.1)
+        os.write(master, b"m")
+        echo_until(b"m")
+        # Drawn afresh for the new width before the m.
+        self.assertIn(b"12 abcdefghijkl", echo[at:])
+        os.write(master, b"\r")
+        t.expect(b"Average=12")
+        t.wait_settings(lambda _: not termios.tcgetattr(slave)[3] & termios.ISIG,
+                        "the key wait never began")
+        os.write(master, b"w")
+        self.assertEqual(t.wait(), ord("w"))
+
+
+class SystemCalls(TerminalCase):
+    @unittest.skipIf(COMMAND[0] != BIN, "an emulator makes system calls of its own")
+    @needs_tracing()
+    def test_each_key_typed_by_hand_costs_a_wait_a_read_a_count_and_an_echo(self):
+        log = tempfile.NamedTemporaryFile()
+        self.addCleanup(log.close)
+        t = self.start(wrap=["strace", "-qq", "-o", log.name])
+        t.expect(b"Enter max:")
+        for key in b"1\r12345\r":
+            time.sleep(0.05)
+            t.type(bytes([key]))
+            t.expect(b"\r\n" if key == 13 else bytes([key]))
+        t.expect(b"Average=12345")
+        t.press(b"a")
+        self.assertEqual(t.wait(), ord("a"))
+        with open(log.name) as f:
+            calls = f.read().splitlines()
+        # Each call as its name, an ioctl with its request.
+        names = [" ".join(re.match(r"(\w+)\((?:\d+, (\w+))?", c).groups("")).strip()
+                 if c.startswith("ioctl(") else re.match(r"\w+", c).group(0) for c in calls]
+        keys = [i for i, c in enumerate(calls) if re.match(r'read\(0, "(\d|\\r)", 1\)', c)]
+        self.assertEqual(len(keys), 8, calls)
+        # From the read of each key of the second line to that of the next.
+        line = keys[2:8]
+        for a, b in zip(line, line[1:]):
+            self.assertEqual(names[a:b], ["read", "ioctl FIONREAD", "write", "ppoll"],
+                             calls[a:b])
+        # Nor does the line as a whole ask the width or change the mask.
+        whole = names[keys[1] + 1:keys[7]]
+        self.assertNotIn("ioctl TIOCGWINSZ", whole)
+        self.assertEqual(whole.count("rt_sigprocmask"), 2, "one hold and one release per line")
+
+
+if __name__ == "__main__":
+    unittest.main()
