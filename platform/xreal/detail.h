@@ -63,10 +63,11 @@ inline void divide(u128 n, std::uint64_t d, std::uint64_t& q, std::uint64_t& rem
 #endif
 }
 
-// The significands' quotient a_sig / b_sig to 64 bits, its top bit set,
-// with e lowered by one when a_sig < b_sig; below, what lies past its 64
-// bits as a rest for rounds_up: nothing, under a half, a half or over it
-// (the remainder against half the divisor).
+// The quotient a_sig / b_sig of two significands with their top bits set,
+// to 64 bits, its own top bit set, with e lowered by one when a_sig <
+// b_sig; below, what lies past its 64 bits as a rest for rounds_up:
+// nothing, under a half, a half or over it (the remainder against half the
+// divisor).
 inline std::uint64_t divide_significands(std::uint64_t a_sig, std::uint64_t b_sig, int& e,
                                          std::uint64_t& below) {
   u128 n = static_cast<u128>(a_sig) << 63;
