@@ -68,6 +68,7 @@ test-aarch64:
 # unpacks the target's libraries into $(CROSS)/sysroot where they cannot be
 # installed beside this machine's own).
 test-cross:
+	$(call deps,program suite)
 	cmake/cross-setup $(ARCH) $(CURDIR)/$(CROSS)/sysroot
 	@test -f $(CROSS)/Makefile || cmake -S . -B $(CROSS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/cross.cmake -DAVERAGE_ARCH=$(ARCH) \
