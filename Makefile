@@ -1,35 +1,49 @@
 # SPDX-License-Identifier: MIT
-# Thin front door over CMake: `make run` and `make test` configure and build
-# as needed on a fresh clone.
+# Thin front door over CMake: `make run` and `make test` install what they
+# need (tools/deps) and configure and build as needed on a fresh clone.
 BUILD   ?= build
 CHECKED ?= build-checked
 AARCH64 ?= build-aarch64
+# The Debian architecture of `make test-cross` (i386, armhf, s390x, ppc64el, ...).
+ARCH    ?= s390x
+CROSS   ?= build-cross-$(ARCH)
+WINDOWS ?= build-windows
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 # Where `make install` puts the program: PREFIX (default the build's
 # configured prefix, /usr/local) under DESTDIR (default none), as packagers
 # expect.
 PREFIX  ?=
 DESTDIR ?=
+# The version, as CMake has it: the tarball and the package are named by it.
+VERSION := $(shell sed -n 's/^project.average VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
-# OFF configures $(BUILD) without the suite (this counts when $(BUILD) is
-# first configured): the program then needs neither GoogleTest nor Python,
-# groff or lexgrog.
-BUILD_TESTING ?= ON
+# Before each target its Debian packages are looked for, and the missing
+# ones installed (tools/deps says how, and when it cannot). DEPS=no skips
+# the look, for a machine without apt-get that has what is needed.
+DEPS ?= yes
+deps = $(if $(filter no,$(DEPS)),@:,@tools/deps) $(1)
+
+# $(BUILD) is configured with the suite only once a target asks for it
+# (`make`, `make test`); `make run` alone configures it without, and the
+# first `make test` afterwards adds the suite to the same tree.
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+suite_on  = grep -qx 'BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null
 
 # The sub-makes CMake starts would otherwise announce every directory.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all program run test test-aarch64 checked bench bench-build fuzz install clean
+.PHONY: all program run test test-aarch64 test-cross windows test-windows checked bench bench-build fuzz install deb dist clean
 
-all: $(BUILD)/Makefile
+all:
+	$(call deps,program suite)
+	@test -f $(BUILD)/Makefile && $(suite_on) || $(CONFIGURE) -DBUILD_TESTING=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The program alone, without the test binaries.
-program: $(BUILD)/Makefile
+program:
+	$(call deps,program)
+	@test -f $(BUILD)/Makefile || $(CONFIGURE) -DBUILD_TESTING=OFF
 	cmake --build $(BUILD) -j $(JOBS) --target average
-
-$(BUILD)/Makefile:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$(BUILD_TESTING)
 
 # The program's exit status is the key's code, which make would take for a
 # failure: it is shown instead.
@@ -43,13 +57,46 @@ test: all
 # emulation (needs g++-aarch64-linux-gnu, qemu-user and the arm64 -dev
 # packages; .ci/run lists them).
 test-aarch64:
+	$(call deps,aarch64)
 	@test -f $(AARCH64)/Makefile || cmake -S . -B $(AARCH64) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
 	cmake --build $(AARCH64) -j $(JOBS)
 	cd $(AARCH64) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
+# The whole suite on a cross build for the Debian architecture ARCH, run
+# under user-mode emulation. cmake/cross-setup installs what it needs (or
+# unpacks the target's libraries into $(CROSS)/sysroot where they cannot be
+# installed beside this machine's own).
+test-cross:
+	$(call deps,program suite)
+	cmake/cross-setup $(ARCH) $(CURDIR)/$(CROSS)/sysroot
+	@test -f $(CROSS)/Makefile || cmake -S . -B $(CROSS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/cross.cmake -DAVERAGE_ARCH=$(ARCH) \
+	  -DAVERAGE_SYSROOT=$(CURDIR)/$(CROSS)/sysroot
+	cmake --build $(CROSS) -j $(JOBS)
+	cd $(CROSS) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+# The program for 64-bit Windows, cross-built with mingw-w64: leaves
+# $(WINDOWS)/average.exe to copy to a Windows machine.
+windows: $(WINDOWS)/Makefile
+	cmake --build $(WINDOWS) -j $(JOBS) --target average
+	@echo "$(WINDOWS)/average.exe"
+
+# The suite on the Windows build, run under wine.
+test-windows: $(WINDOWS)/Makefile
+	cmake --build $(WINDOWS) -j $(JOBS)
+	cd $(WINDOWS) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	@cd tests/e2e && python3 -B list_cases.py --cannot-run Windows
+
+# Debian's own Python: the console cases need its python3-pyte.
+$(WINDOWS)/Makefile:
+	$(call deps,windows)
+	cmake -S . -B $(WINDOWS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake -DPython3_EXECUTABLE=/usr/bin/python3
+
 # The whole suite again, built with address and undefined-behaviour checks.
 checked:
+	$(call deps,program suite)
 	cmake -S . -B $(CHECKED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAVERAGE_CHECKED=ON
 	cmake --build $(CHECKED) -j $(JOBS)
 	cd $(CHECKED) && ASAN_OPTIONS=handle_sigfpe=0:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -57,6 +104,7 @@ checked:
 
 # The benchmarks built (CI stops here, so they cannot rot), then run.
 bench-build:
+	$(call deps,bench)
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DAVERAGE_BENCH=ON -DBUILD_TESTING=OFF
 	cmake --build build-bench -j $(JOBS)
 
@@ -65,10 +113,23 @@ bench: bench-build
 
 FUZZ_SECONDS ?= 600
 fuzz:
+	$(call deps,fuzz)
 	tests/fuzz/run $(FUZZ_SECONDS)
 
 install: program
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
 
+# The Debian package, built from a clean copy of the tree's tracked files
+# (into build-deb/), then checked: lintian, hardening-check, blhc.
+deb:
+	$(call deps,packaging)
+	tools/deb build-deb
+
+# The release tarball of the committed tree: average-$(VERSION).tar.gz,
+# without debian/ (the package's own files travel with the package).
+dist:
+	git archive --format=tar.gz --prefix=average-$(VERSION)/ -o average-$(VERSION).tar.gz HEAD -- . ':(exclude)debian'
+	@echo "average-$(VERSION).tar.gz"
+
 clean:
-	rm -rf $(BUILD) $(CHECKED) $(AARCH64) build-bench build-fuzz build-notest
+	rm -rf $(BUILD) $(CHECKED) $(AARCH64) build-cross-* build-bench build-fuzz build-notest build-deb $(WINDOWS)

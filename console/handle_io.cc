@@ -22,17 +22,12 @@ platform::refusal refused[3];
 // the retry must send the LF alone, or the CR would reach the handle twice.
 bool cr_out[3];
 
-// Hands staged bytes [0, len) to the system. The staged bytes came from the
-// source bytes src[0, nsrc); an LF at src[0] was staged without its CR when
-// head_cr_out is set. Result: how many source bytes are wholly out. When the
-// handle stops between the CR and the LF of an expansion, cr_out[h] records
-// it.
-int hand_off(int h, const char* stage, int len, const char* src, int nsrc, bool head_cr_out) {
-  platform::refusal why;
-  std::size_t took = platform::handle_write(h, stage, static_cast<std::size_t>(len), &why);
-  if (took == static_cast<std::size_t>(len)) return nsrc;
+// What hand_off does when the handle took only `took` of the staged bytes:
+// records why, and counts the source bytes whose whole expansion was taken.
+// Kept out of the common path, which every write goes through.
+[[gnu::cold]] int partly_taken(int h, const platform::refusal& why, std::size_t took,
+                               const char* src, int nsrc, bool head_cr_out) {
   if (refused[h].kind == platform::refusal::none) refused[h] = why;
-  // Count the source bytes whose whole expansion was taken.
   int whole = 0;
   std::size_t out = 0;
   while (whole < nsrc) {
@@ -45,6 +40,18 @@ int hand_off(int h, const char* stage, int len, const char* src, int nsrc, bool 
     ++whole;
   }
   return whole;
+}
+
+// Hands staged bytes [0, len) to the system. The staged bytes came from the
+// source bytes src[0, nsrc); an LF at src[0] was staged without its CR when
+// head_cr_out is set. Result: how many source bytes are wholly out. When the
+// handle stops between the CR and the LF of an expansion, cr_out[h] records
+// it.
+int hand_off(int h, const char* stage, int len, const char* src, int nsrc, bool head_cr_out) {
+  platform::refusal why;
+  std::size_t took = platform::handle_write(h, stage, static_cast<std::size_t>(len), &why);
+  if (took == static_cast<std::size_t>(len)) return nsrc;
+  return partly_taken(h, why, took, src, nsrc, head_cr_out);
 }
 
 }  // namespace

@@ -77,6 +77,17 @@ std::uint32_t accumulate(cursor& in, int d) {
   return value;
 }
 
+// The eight bytes at p as one number, the first the least significant,
+// whatever the machine's byte order: the steps below count digits from the
+// lowest byte up. One load, its bytes reversed where the machine puts the
+// most significant first.
+inline std::uint64_t first_byte_lowest(const char* p) {
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
+  return x;
+}
+
 // Decimal digits eight bytes at a time, while eight bytes are buffered: a
 // run of digits of any length costs no branch per digit. Each step takes
 // the run's first k (0 to 8) digits as value * 10^k + their number, in 32
@@ -86,8 +97,7 @@ std::uint32_t accumulate_decimal(cursor& in, int d) {
                                               1000000, 10000000, 100000000};
   std::uint32_t value = 0;
   while (in.buffered() >= 8) {
-    std::uint64_t x;
-    std::memcpy(&x, in.here(), 8);
+    std::uint64_t x = first_byte_lowest(in.here());
     std::uint64_t a = x ^ 0x3030303030303030ull;  // a digit's byte is now 0-9
     std::uint64_t bad = (a & 0xF0F0F0F0F0F0F0F0ull) |
                         (((a & 0x0F0F0F0F0F0F0F0Full) + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull);

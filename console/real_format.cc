@@ -248,11 +248,6 @@ std::int16_t fpclass(xreal x) {
   return platform::x_sign(x) ? 3 : 8;
 }
 
-std::int16_t fpclass(long double x) {
-  unsigned f = 0;
-  return fpclass(platform::x_from_host(x, f));
-}
-
 int real_text_bound(xreal x, std::uint32_t flags, std::int16_t precision) {
   (void)flags;
   int P = precision_in_use(precision);
@@ -263,11 +258,6 @@ int real_text_bound(xreal x, std::uint32_t flags, std::int16_t precision) {
   }
   int sci = 1 + 8;  // digit, exponent letter, sign, up to four digits
   return (before > sci ? before : sci) + 1 + P + 1;
-}
-
-int real_text_bound(long double x, std::uint32_t flags, std::int16_t precision) {
-  unsigned f = 0;
-  return real_text_bound(platform::x_from_host(x, f), flags, precision);
 }
 
 int real_text_bound(float x, std::uint32_t flags, std::int16_t precision) {
@@ -281,12 +271,6 @@ int real_text(xreal x, std::uint32_t flags, std::int16_t precision, char* area, 
     return -1;
   }
   return text_of(x, flags, precision, area, prefix);
-}
-
-int real_text(long double x, std::uint32_t flags, std::int16_t precision,
-              char* area, int cap, const char** prefix) {
-  unsigned f = 0;
-  return real_text(platform::x_from_host(x, f), flags, precision, area, cap, prefix);
 }
 
 int real_text(float x, std::uint32_t flags, std::int16_t precision,
@@ -319,9 +303,8 @@ void insert(ostream& s, xreal x) {
 
 }  // namespace
 
-ostream& ostream::operator<<(long double x) {
-  unsigned f = 0;
-  insert(*this, platform::x_from_host(x, f));
+ostream& ostream::operator<<(platform::xreal x) {
+  insert(*this, x);
   return *this;
 }
 

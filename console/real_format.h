@@ -13,10 +13,8 @@
 // above P; trailing zeros and a bare point are removed unless all decimals
 // are asked for; a zero of either sign is written 0.
 //
-// The steps run on the software extended real (platform/xreal.h) on every
-// machine, so the texts do not depend on the host's long double: a host
-// value is first brought to the extended format (a copy of bits where the
-// host type is that format).
+// The steps run on the software extended real (platform/xreal/xreal.h) on
+// every machine, so the texts depend on no host floating-point type.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +26,6 @@ namespace console {
 // 3 for a value below zero, 6 for a zero of either sign, 8 for any other
 // (a NaN included).
 std::int16_t fpclass(platform::xreal x);
-std::int16_t fpclass(long double x);
 
 // Size of the text area that serves every text of up to 59 characters.
 constexpr int kRealArea = 60;
@@ -46,18 +43,12 @@ constexpr int kRealAreaMax = 4934 + 1 + 32767 + 8;
 int real_text(platform::xreal x, std::uint32_t flags, std::int16_t precision,
               char* area, int cap, const char** prefix);
 
-// The same for a host long double, brought to the extended format first
-// (rounded to nearest where the host type is wider).
-int real_text(long double x, std::uint32_t flags, std::int16_t precision,
-              char* area, int cap, const char** prefix);
-
 // The same for a single-precision value, widened exactly.
 int real_text(float x, std::uint32_t flags, std::int16_t precision,
               char* area, int cap, const char** prefix);
 
 // An upper bound, NUL included, on the length real_text needs for x.
 int real_text_bound(platform::xreal x, std::uint32_t flags, std::int16_t precision);
-int real_text_bound(long double x, std::uint32_t flags, std::int16_t precision);
 int real_text_bound(float x, std::uint32_t flags, std::int16_t precision);
 
 }  // namespace console

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The arithmetic unit: its control word, its exception traps, and the one
-// division of the dialogue. On x86-64 this is the x87 unit itself; on a
-// machine without one the same operations run on the software extended
-// real (platform/xreal.h), with the same settings, flags and fault course.
+// division of the dialogue. On x86 (64- and 32-bit) this is the x87 unit
+// itself; on a machine without one the same operations run on the software
+// extended real (platform/xreal/xreal.h), with the same settings, flags and
+// fault course.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,8 @@
 namespace platform {
 
 // The kind of arithmetic unit: 3 for an 80387-class unit or later (every
-// x86-64 processor has one built in, so there is nothing to probe); 0 for
+// x86 processor Linux runs on has one built in, so there is nothing to
+// probe); 0 for
 // none, the operations then being carried out in software.
 int fpu_kind();
 
@@ -30,7 +32,8 @@ void fpu_wait();
 // only async-signal-safe services, and must not return.
 using fpu_fault_handler = void (*)(std::uint16_t status, std::uint16_t control);
 
-// Installs h for the unit's unmasked exceptions (on x87, its trap, SIGFPE).
+// Installs h for the unit's unmasked exceptions (on x87, its trap: SIGFPE on
+// Linux, a vectored exception handler on Windows).
 // An integer division fault is not the unit's: it keeps the signal's
 // default effect.
 void fpu_trap(fpu_fault_handler h);

@@ -10,7 +10,8 @@ namespace platform {
 [[noreturn]] void _exit(int status);
 
 // Gives the console its settings back, then ends the process as an
-// arithmetic fault that nothing handles ends it (by SIGFPE on Linux).
+// arithmetic fault that nothing handles ends it (by SIGFPE on Linux, with
+// the invalid operation's exception code on Windows).
 // Async-signal-safe.
 [[noreturn]] void end_by_fault();
 

@@ -1,19 +1,24 @@
 // SPDX-License-Identifier: MIT
-// Real descriptors for the stream tests: the standard handles are pointed
-// at pipes, files, /dev/full or a pseudo-terminal, and the bytes that reach
-// them are read back exactly.
+// Real handles for the stream tests: the standard handles are pointed at
+// pipes, files, the null device (and on Linux /dev/full or a
+// pseudo-terminal), and the bytes that reach them are read back exactly.
+// On Windows the same helpers stand over the system's HANDLEs.
 #pragma once
 
+#include <cstring>
+#include <string>
+
+#include "console/streams.h"
+
+#if defined(_WIN32)
+#include "tests/support_windows.h"
+#else
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
-#include <string>
-
-#include "console/streams.h"
 #include "platform/posix/handles.h"
 
 namespace testing_support {
@@ -105,4 +110,11 @@ child_run in_child(int h, F body) {
   return {pipe.drain(), WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
 }
 
+// A handle on the null device for writing, and its closing.
+inline int null_output() { return ::open("/dev/null", O_WRONLY | O_CLOEXEC); }
+inline void close_handle(int fd) { ::close(fd); }
+// What handle h is bound to now.
+inline int handle_now(int h) { return platform::handle_fd(h); }
+
 }  // namespace testing_support
+#endif

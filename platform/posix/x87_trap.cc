@@ -2,9 +2,10 @@
 // The x87 unit's trap on Linux: an unmasked exception arrives as SIGFPE,
 // with the unit's status and control words in the signal's machine context.
 #include <csignal>
+#include <cstdint>
 #include <ucontext.h>
 
-#include "platform/fpu.h"
+#include "platform/fpu/x87_trap.h"
 #include "platform/posix/signals.h"
 
 namespace platform {
@@ -22,12 +23,18 @@ void on_sigfpe(int sig, siginfo_t* info, void* ctx) {
     signal_give_back(sig);
     return;
   }
+#if defined(__x86_64__)
   handler(uc->uc_mcontext.fpregs->swd, uc->uc_mcontext.fpregs->cwd);
+#else
+  // The 32-bit context saves each word in the low half of a 32-bit field.
+  handler(static_cast<std::uint16_t>(uc->uc_mcontext.fpregs->sw),
+          static_cast<std::uint16_t>(uc->uc_mcontext.fpregs->cw));
+#endif
 }
 
 }  // namespace
 
-void fpu_trap(fpu_fault_handler h) {
+void x87_trap_install(fpu_fault_handler h) {
   handler = h;
   struct sigaction sa = {};
   sa.sa_sigaction = on_sigfpe;

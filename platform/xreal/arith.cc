@@ -11,21 +11,6 @@
 namespace platform {
 namespace xdetail {
 
-namespace {
-
-// Rounds hi:lo to hi, to nearest, ties to even. Result: true when the
-// significand carried out of 64 bits (hi is then 0).
-inline bool round_to_hi(std::uint64_t& hi, std::uint64_t lo) {
-  constexpr std::uint64_t half = 1ull << 63;
-  if (lo > half || (lo == half && (hi & 1))) {
-    hi += 1;
-    return hi == 0;
-  }
-  return false;
-}
-
-}  // namespace
-
 xreal round_pack(bool sign, int exp, u128 sig, unsigned& flags) {
   const std::uint16_t s = sign ? 0x8000u : 0u;
   int z = static_cast<std::uint64_t>(sig >> 64) != 0
@@ -39,7 +24,7 @@ xreal round_pack(bool sign, int exp, u128 sig, unsigned& flags) {
 
   if (biased >= 1) {
     if (lo != 0) flags |= kFlagInexact;
-    if (round_to_hi(hi, lo)) {
+    if (rounds_up(hi, lo) && ++hi == 0) {
       hi = 1ull << 63;
       biased += 1;
     }
@@ -53,11 +38,7 @@ xreal round_pack(bool sign, int exp, u128 sig, unsigned& flags) {
   // Below the normal range. The unit judges tininess on the value rounded
   // to 64 bits as if the exponent were unbounded: only a value that rounds
   // up to the smallest normal escapes it.
-  bool tiny = true;
-  if (biased == 0) {
-    std::uint64_t h = hi;
-    if (round_to_hi(h, lo)) tiny = false;
-  }
+  bool tiny = !(biased == 0 && hi == ~0ull && rounds_up(hi, lo));
   int shift = 1 - biased;  // at least 1
   if (shift >= 128) {
     hi = 0;
@@ -72,7 +53,7 @@ xreal round_pack(bool sign, int exp, u128 sig, unsigned& flags) {
     flags |= kFlagInexact;
     if (tiny) flags |= kFlagUnderflow;
   }
-  round_to_hi(hi, lo);  // cannot carry out: hi was below 2^63
+  if (rounds_up(hi, lo)) hi += 1;  // cannot carry out: hi was below 2^63
   // A significand rounded up to 2^63 is the smallest normal.
   return {hi, static_cast<std::uint16_t>(s | (hi >> 63))};
 }
@@ -197,22 +178,9 @@ xreal xdetail::div_any(xreal a, xreal b, unsigned& flags) {
   if (bi) return zero(sign);
   if (az) return zero(sign);
   unpacked ua = unpack(a), ub = unpack(b);
-  // The quotient of the significands to 64 bits, then the remainder against
-  // half the divisor for the rounding: what lies below the 64 bits is
-  // carried as above, at or below a half, or nothing.
   int exp = ua.exp - ub.exp;
-  u128 n = static_cast<u128>(ua.sig) << 63;
-  if (ua.sig < ub.sig) {
-    n <<= 1;
-    exp -= 1;
-  }
-  std::uint64_t q = static_cast<std::uint64_t>(n / ub.sig);
-  std::uint64_t rem = static_cast<std::uint64_t>(n - static_cast<u128>(q) * ub.sig);
-  u128 twice = static_cast<u128>(rem) << 1;
-  std::uint64_t below = rem == 0 ? 0
-                        : twice > ub.sig ? 0xC000000000000000ull
-                        : twice == ub.sig ? 0x8000000000000000ull
-                                          : 0x4000000000000000ull;
+  std::uint64_t below;
+  std::uint64_t q = divide_significands(ua.sig, ub.sig, exp, below);
   return round_pack(sign, exp, (static_cast<u128>(q) << 64) | below, flags);
 }
 

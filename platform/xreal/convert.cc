@@ -49,16 +49,11 @@ namespace {
 // sig / 2^shift (shift 1 or more) rounded to nearest, ties to even; inexact
 // is set when bits were dropped.
 std::uint64_t shift_round(std::uint64_t sig, int shift, bool& inexact) {
-  if (shift > 64) {
-    inexact = sig != 0;
-    return 0;
-  }
+  inexact = shift >= 64 ? sig != 0 : (sig << (64 - shift)) != 0;
+  if (shift > 64) return 0;  // below a half
   std::uint64_t q = shift == 64 ? 0 : sig >> shift;
-  std::uint64_t rem = shift == 64 ? sig : sig & ((1ull << shift) - 1);
-  std::uint64_t half = 1ull << (shift - 1);
-  inexact = rem != 0;
-  if (rem > half || (rem == half && (q & 1))) q += 1;
-  return q;
+  std::uint64_t rest = shift == 64 ? sig : sig << (64 - shift);
+  return rounds_up(q, rest) ? q + 1 : q;
 }
 
 float pack_float(std::uint32_t bits) { return std::bit_cast<float>(bits); }

@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The extended real's internals, shared by its operations and the short
-// paths: the wide integer, operands taken apart into a normalised
-// significand and an unbounded exponent, and the rounding steps.
+// paths: operands taken apart into a normalised significand and an
+// unbounded exponent, the division step and the rounding steps.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 
 #include "platform/xreal/value.h"
+#include "platform/xreal/wide.h"
 
 namespace platform::xdetail {
-
-__extension__ typedef unsigned __int128 u128;
 
 // Every operand and result: the general paths.
 xreal add_any(xreal a, xreal b, unsigned& flags);
@@ -25,18 +24,23 @@ constexpr bool is_normal(xreal a) {
   return static_cast<unsigned>(x_exp(a)) - 1u < 0x7FFEu && (a.sig >> 63) != 0;
 }
 
-// Rounds hi:lo (hi's top bit set, lo the bits below it) to hi, to nearest,
-// ties to even, adding one to the biased exponent e on a carry; inexact
-// when lo held anything. Result: the packed value when e stays in the
-// normal range, else false and nothing changed but hi and e.
+// Whether a kept part rounds up, to nearest, ties to even, given rest, the
+// bits below it top-aligned (a half is 2^63; any bit that lies lower still
+// is folded into rest's lowest bit).
+constexpr bool rounds_up(std::uint64_t kept, std::uint64_t rest) {
+  constexpr std::uint64_t half = 1ull << 63;
+  return rest > half || (rest == half && (kept & 1));
+}
+
+// Rounds hi:lo (hi's top bit set, lo the bits below it) to hi, adding one
+// to the biased exponent e on a carry; inexact when lo held anything.
+// Result: the packed value when e stays in the normal range, else false and
+// nothing changed but hi and e.
 inline bool round_normal(bool sign, int& e, std::uint64_t& hi, std::uint64_t lo, unsigned& flags,
                          xreal& r) {
-  constexpr std::uint64_t half = 1ull << 63;
-  if (lo > half || (lo == half && (hi & 1))) {
-    if (++hi == 0) {
-      hi = half;
-      e += 1;
-    }
+  if (rounds_up(hi, lo) && ++hi == 0) {
+    hi = 1ull << 63;
+    e += 1;
   }
   if (e < 1 || e > 0x7FFE) return false;
   if (lo != 0) flags |= kFlagInexact;
@@ -51,12 +55,35 @@ inline void divide(u128 n, std::uint64_t d, std::uint64_t& q, std::uint64_t& rem
   // quotient costs a call and tests for this very case.
   std::uint64_t hi = static_cast<std::uint64_t>(n >> 64), lo = static_cast<std::uint64_t>(n);
   __asm__("divq %4" : "=a"(q), "=d"(rem) : "a"(lo), "d"(hi), "rm"(d));
-#else
+#elif defined(__SIZEOF_INT128__)
   q = static_cast<std::uint64_t>(n / d);
   rem = static_cast<std::uint64_t>(n) - q * d;  // below d: fits
+#else
+  divide_pair(n, d, q, rem);
 #endif
 }
 
+// The quotient a_sig / b_sig of two significands with their top bits set,
+// to 64 bits, its own top bit set, with e lowered by one when a_sig <
+// b_sig; below, what lies past its 64 bits as a rest for rounds_up:
+// nothing, under a half, a half or over it (the remainder against half the
+// divisor).
+inline std::uint64_t divide_significands(std::uint64_t a_sig, std::uint64_t b_sig, int& e,
+                                         std::uint64_t& below) {
+  u128 n = static_cast<u128>(a_sig) << 63;
+  if (a_sig < b_sig) {
+    n <<= 1;
+    e -= 1;
+  }
+  std::uint64_t q, rem;
+  divide(n, b_sig, q, rem);
+  std::uint64_t other = b_sig - rem;  // rem is below b_sig: 2 * rem against b_sig
+  below = rem == 0 ? 0
+          : rem > other ? 0xC000000000000000ull
+          : rem == other ? 0x8000000000000000ull
+                         : 0x4000000000000000ull;
+  return q;
+}
 
 // A finite nonzero value sig * 2^(exp - 63), sig's top bit set.
 struct unpacked {

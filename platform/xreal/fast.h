@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The extended real's short paths, inline: normal operands with a normal
-// result; the general paths are out of line (arith.cc). Included by
-// xreal.h, whose declarations these define.
+// The extended real's short paths, inline, for normal operands with a
+// normal result; the general paths are out of line (arith.cc).
 #pragma once
 
 #include <cstdint>
@@ -9,7 +8,6 @@
 #include "platform/xreal/detail.h"
 
 namespace platform {
-
 
 inline xreal x_mul(xreal a, xreal b, unsigned& flags) {
   using namespace xdetail;
@@ -30,20 +28,9 @@ inline xreal x_mul(xreal a, xreal b, unsigned& flags) {
 inline xreal x_div(xreal a, xreal b, unsigned& flags) {
   using namespace xdetail;
   if (is_normal(a) && is_normal(b)) {
-    u128 n = static_cast<u128>(a.sig) << 63;
     int e = static_cast<int>(x_exp(a)) - static_cast<int>(x_exp(b)) + kXBias;
-    if (a.sig < b.sig) {
-      n <<= 1;
-      e -= 1;
-    }
-    std::uint64_t q, rem;
-    divide(n, b.sig, q, rem);
-    // What lies below the quotient's 64 bits, as above, at or below a half.
-    u128 twice = static_cast<u128>(rem) << 1;
-    std::uint64_t lo = rem == 0 ? 0
-                       : twice > b.sig ? 0xC000000000000000ull
-                       : twice == b.sig ? 0x8000000000000000ull
-                                        : 0x4000000000000000ull;
+    std::uint64_t lo;
+    std::uint64_t q = divide_significands(a.sig, b.sig, e, lo);
     xreal r;
     if (round_normal(x_sign(a) != x_sign(b), e, q, lo, flags, r)) return r;
   }

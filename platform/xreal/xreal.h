@@ -36,7 +36,7 @@ xreal x_from_float(float f, unsigned& flags);
 float x_to_float(xreal a, unsigned& flags);
 
 // The four operations, each rounded once to 64 bits (a short path for
-// normal operands with a normal result, inline in platform/xreal/inline.h,
+// normal operands with a normal result, inline in platform/xreal/fast.h,
 // and the general one out of line).
 xreal x_add(xreal a, xreal b, unsigned& flags);
 xreal x_sub(xreal a, xreal b, unsigned& flags);
@@ -53,13 +53,6 @@ xreal x_trunc(xreal a, unsigned& flags);
 // raise denormal for a denormal operand of an ordered comparison.
 xorder x_compare_quiet(xreal a, xreal b, unsigned& flags);
 xorder x_compare_signalling(xreal a, xreal b, unsigned& flags);
-
-// The host's long double and the model. Where long double is the extended
-// type itself the two are a copy of bits; where it is wider (binary128) the
-// way in rounds to nearest, ties to even, into the extended range (flags as
-// a store to the extended type would raise them), and the way out is exact.
-xreal x_from_host(long double v, unsigned& flags);
-long double x_to_host(xreal a);
 
 }  // namespace platform
 

@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: MIT
 // When and how the bytes of cout, cerr and clog reach real descriptors.
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <poll.h>
 #include <sys/resource.h>
+#endif
 
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "console/handle_io.h"
@@ -70,6 +76,8 @@ TEST(TextModeOutput, LineFeedsGoOutAsCrLf) {
   EXPECT_EQ(s.out.drain(), want);
 }
 
+#if !defined(_WIN32)
+// Linux only: a pipe in packet mode (O_DIRECT), which keeps each write apart.
 TEST(TextModeOutput, TheHandleGetsPiecesOf128BytesOrMore) {
   // A pipe in packet mode keeps each write apart, so the reader sees the
   // size of every piece the staging area handed over.
@@ -100,6 +108,7 @@ TEST(TextModeOutput, TheHandleGetsPiecesOf128BytesOrMore) {
     ::close(p[1]);
   }
 }
+#endif
 
 TEST(Buffering, OnAPipeOutputWaitsForAReadAFullBlockOrTheEnd) {
   streams s("7 8");
@@ -125,9 +134,18 @@ TEST(Buffering, OnAPipeOutputWaitsForAReadAFullBlockOrTheEnd) {
   console::setup();   // for the fixture's own clean-up
 }
 
+#if !defined(_WIN32)
+// Linux only: a pseudo-terminal.
 TEST(Buffering, OnACharacterDeviceEveryInsertionIsFlushed) {
   int master, slave;
-  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+    // A build chroot may have no /dev/pts: skipped there, but under CI,
+    // which has one, a failure rather than a pass unseen.
+    std::string why = std::string("no pseudo-terminal can be opened here (") + std::strerror(errno) + ")";
+    const char* ci = std::getenv("CI");
+    if (ci && (std::strcmp(ci, "true") == 0 || std::strcmp(ci, "1") == 0)) FAIL() << why;
+    GTEST_SKIP() << why;
+  }
   {
     streams s("", slave);
     EXPECT_EQ(cout.x_flags, ios::unitbuf | ios::skipws);
@@ -154,16 +172,16 @@ TEST(Buffering, OnACharacterDeviceEveryInsertionIsFlushed) {
   ::close(master);
   ::close(slave);
 }
+#endif
 
 TEST(Buffering, AnyCharacterDeviceCountsNotOnlyATerminal) {
-  int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  ASSERT_GE(null, 0);
+  auto null = testing_support::null_output();
   {
     streams s("", null);
     cout << "Average=";
-    EXPECT_EQ(cout.bp->pending(), 0) << "unit-buffered on /dev/null too";
+    EXPECT_EQ(cout.bp->pending(), 0) << "unit-buffered on the null device too";
   }
-  ::close(null);
+  testing_support::close_handle(null);
 }
 
 TEST(Buffering, TyingAStreamFlushesTheOneTiedBefore) {
@@ -188,6 +206,8 @@ TEST(Buffering, CerrFlushesCoutFirstAndClogWaitsInTheSharedBuffer) {
   EXPECT_EQ(s.err.drain(), "log err") << "cerr empties the shared buffer";
 }
 
+#if !defined(_WIN32)
+// Linux only: /dev/full.
 TEST(RefusedOutput, DevFullSetsBadbitAndLaterInsertionsWriteNothing) {
   int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
   ASSERT_GE(full, 0);
@@ -209,10 +229,15 @@ TEST(RefusedOutput, DevFullSetsBadbitAndLaterInsertionsWriteNothing) {
   }
   ::close(full);
 }
+#endif
 
+#if !defined(_WIN32)
 // Writes the system refused: over a file size limit each one raises SIGXFSZ.
 volatile sig_atomic_t refusals = 0;
+#endif
 
+#if !defined(_WIN32)
+// Linux only: a file size limit (setrlimit) makes the refusals.
 TEST(RefusedOutput, AFailedUnitBufferedStreamIsNotAskedToWriteAgain) {
   // The 513th byte of each insertion meets a full block that the handle
   // refuses: the stream fails there, stops, and neither its suffix flush
@@ -245,7 +270,10 @@ TEST(RefusedOutput, AFailedUnitBufferedStreamIsNotAskedToWriteAgain) {
     ::unlink(path);
   }
 }
+#endif
 
+#if !defined(_WIN32)
+// Linux only: a file size limit (setrlimit) makes the refusals.
 TEST(RefusedOutput, APartWrittenIsNeverWrittenAgain) {
   // A file size limit makes the system take the first bytes of a flush and
   // refuse the rest; once the limit is lifted, the next flush writes only
@@ -299,7 +327,10 @@ TEST(RefusedOutput, APartWrittenIsNeverWrittenAgain) {
     ::unlink(path);
   }
 }
+#endif
 
+#if !defined(_WIN32)
+// Linux only: a file size limit (setrlimit) and /dev/full make the refusals.
 TEST(Ends, TheFirstRefusalIsTheOneReported) {
   // A file size limit refuses the flush (EFBIG); the handle then leads to a
   // full device, which refuses the end's write-out too (ENOSPC).
@@ -322,6 +353,7 @@ TEST(Ends, TheFirstRefusalIsTheOneReported) {
   ::close(fd);
   ::unlink(path);
 }
+#endif
 
 TEST(Ends, NormalExitWritesPendingOutputAndQuickExitLosesIt) {
   auto normal = in_child(1, [] {
@@ -335,7 +367,7 @@ TEST(Ends, NormalExitWritesPendingOutputAndQuickExitLosesIt) {
   // clog and cerr are written out before cout: with handles 1 and 2 on one
   // pipe, the order shows.
   auto order = in_child(1, [] {
-    platform::bind_handle(2, platform::handle_fd(1));
+    platform::bind_handle(2, testing_support::handle_now(1));
     console::setup();
     clog << "log ";  // flushes cout (empty) through the tie, then waits
     cout << "out";
@@ -344,6 +376,7 @@ TEST(Ends, NormalExitWritesPendingOutputAndQuickExitLosesIt) {
   EXPECT_EQ(order.bytes, "log out");
   EXPECT_EQ(order.status, 5);
 
+#if !defined(_WIN32)  // Linux only: a file size limit (setrlimit) makes the refusal.
   // What the end's flush of cout could not write, the buffer's own
   // write-out tries once more: here the handle refuses one write (the
   // refusal lifts the file size limit) and takes the next.
@@ -370,6 +403,8 @@ TEST(Ends, NormalExitWritesPendingOutputAndQuickExitLosesIt) {
   EXPECT_EQ(std::string(b, static_cast<std::size_t>(n > 0 ? n : 0)), "Average=3.5");
   ::close(fd);
   ::unlink(path);
+
+#endif
 
   auto quick = in_child(1, [] {
     console::setup();

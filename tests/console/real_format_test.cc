@@ -9,17 +9,26 @@
 #include "console/real_format.h"
 #include "platform/xreal/xreal.h"
 #include "dialogue/dialogue.h"
+#include "tests/console/extended_values.h"
+#include "tests/platform/xreal/host.h"
+#if !AVERAGE_HOST_HOLDS_EXTENDED
+#include "tests/platform/xreal/mpfr_oracle.h"
+#endif
+#if defined(__x86_64__)
 #include "tests/console/x87_reference_format.h"
+#endif
 #include "tests/support.h"
 
 using console::cout;
 using console::ios;
+using platform::xreal;
+using testing_support::extended;
 using testing_support::streams;
 
 namespace {
 
 // The text cout writes for x under the given format state.
-std::string text_of(long double x, std::uint32_t flags = 0, int precision = 0, int width = 0) {
+std::string text_of(xreal x, std::uint32_t flags = 0, int precision = 0, int width = 0) {
   streams s;
   cout.setf(flags);
   cout.x_precision = static_cast<std::int16_t>(precision);
@@ -31,20 +40,13 @@ std::string text_of(long double x, std::uint32_t flags = 0, int precision = 0, i
 }
 
 std::string text_of(float x, std::uint32_t flags = 0, int precision = 0, int width = 0) {
-  return text_of(static_cast<long double>(x), flags, precision, width);
+  return text_of(platform::x_from_float(x), flags, precision, width);
 }
 
-// The extended value the format works on for a host long double: the value
-// itself where long double is the extended type, rounded to it where wider.
-long double as_extended(long double v) {
-  unsigned f = 0;
-  return platform::x_to_host(platform::x_from_host(v, f));
-}
-
-// The ends of the extended range, whatever the host's long double.
-const long double kLargest = platform::x_to_host({~0ull, 0x7FFE});
-const long double kSmallestNormal = platform::x_to_host({1ull << 63, 1});
-const long double kSmallestDenormal = platform::x_to_host({1, 0});
+// The ends of the extended range.
+constexpr xreal kLargest = {~0ull, 0x7FFE};
+constexpr xreal kSmallestNormal = {1ull << 63, 1};
+constexpr xreal kSmallestDenormal = {1, 0};
 
 TEST(RealFormat, TheDialoguesQuotients) {
   const struct { int sum, count; const char* want; } cases[] = {
@@ -131,12 +133,15 @@ TEST(RealFormat, FlagsPrecisionAndWidth) {
 }
 
 TEST(RealFormat, ExtendedValues) {
-  const struct { long double x; const char* want; } cases[] = {
+  unsigned f = 0;
+  const struct { xreal x; const char* want; } cases[] = {
       // Exponents of three and four digits.
-      {1e99L, "1e+99"},     {1e100L, "1e+100"},   {-2.5e-100L, "-2.5e-100"},
-      {1e999L, "1e+999"},   {1e1000L, "1e+1000"}, {3e-1005L, "3e-1005"},
+      {extended("1e99"), "1e+99"},     {extended("1e100"), "1e+100"},
+      {extended("-2.5e-100"), "-2.5e-100"},
+      {extended("1e999"), "1e+999"},   {extended("1e1000"), "1e+1000"},
+      {extended("3e-1005"), "3e-1005"},
       // Half a unit of the sixth decimal brings the mantissa to exactly ten.
-      {10.0L - 5e-7L, "10"},
+      {platform::x_sub(extended("10"), extended("5e-7"), f), "10"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.want);
@@ -145,12 +150,12 @@ TEST(RealFormat, ExtendedValues) {
 }
 
 TEST(RealFormat, InfinitiesAndNaNs) {
-  const long double inf = HUGE_VALL;
+  const xreal inf = {1ull << 63, 0x7FFF}, nan = {0xC000000000000000ull, 0x7FFF};
   EXPECT_EQ(text_of(inf), "inf");
-  EXPECT_EQ(text_of(-inf), "-inf");
+  EXPECT_EQ(text_of(platform::x_neg(inf)), "-inf");
   EXPECT_EQ(text_of(inf, ios::showpos), "+inf");
-  EXPECT_EQ(text_of(std::nanl(""), ios::showpos), "nan");
-  EXPECT_EQ(text_of(-std::nanl(""), 0, 0, 5), "  nan");
+  EXPECT_EQ(text_of(nan, ios::showpos), "nan");
+  EXPECT_EQ(text_of(platform::x_neg(nan), 0, 0, 5), "  nan");
 }
 
 TEST(RealFormat, SinglePrecisionEdgesTakenApartFromTheirOwnBits) {
@@ -170,7 +175,7 @@ TEST(RealFormat, SinglePrecisionEdgesTakenApartFromTheirOwnBits) {
       direct = s.out.drain();
     }
     EXPECT_EQ(direct, c.want);
-    EXPECT_EQ(text_of(static_cast<long double>(c.x)), c.want);  // widened first
+    EXPECT_EQ(text_of(platform::x_from_float(c.x)), c.want);  // widened first
   }
 }
 
@@ -191,24 +196,47 @@ TEST(RealFormat, TextsLongerThanTheUsualAreaAreWrittenWhole) {
 }
 
 // The scientific text of v reads back, mantissa against v scaled by its
-// written exponent, to within a relative 1e-14.
-void expect_scientific_close(long double v, const std::string& t) {
+// written exponent, to within a relative 1e-14: in the host's long double
+// where it holds every extended value, else in multiple precision.
+void expect_scientific_close(xreal x, const std::string& t) {
   std::size_t at = t.find('e');
   ASSERT_NE(at, std::string::npos) << t;
+#if AVERAGE_HOST_HOLDS_EXTENDED
+  long double v = testing_support::x_to_host(x);
   long double m = std::strtold(t.substr(0, at).c_str(), nullptr);
   int e = std::atoi(t.c_str() + at + 1);
   long double scaled = v / std::pow(10.0L, e / 2) / std::pow(10.0L, e - e / 2);
   EXPECT_NEAR(static_cast<double>(m / scaled), 1.0, 1e-14) << t;
+#else
+  testing_support::num exact(128), back(128), ratio(128);
+  testing_support::range::wide().use();
+  testing_support::put(exact.v, x);
+  mpfr_set_str(back.v, t.c_str(), 10, MPFR_RNDN);
+  mpfr_div(ratio.v, back.v, exact.v, MPFR_RNDN);
+  EXPECT_NEAR(mpfr_get_d(ratio.v, MPFR_RNDN), 1.0, 1e-14) << t;
+#endif
 }
 
 TEST(RealFormat, FarOutsideTheSinglePrecisionRange) {
-  const long double values[] = {kLargest, kSmallestNormal, kSmallestDenormal, 1e-4940L,
-                                3e4000L,  -7e-3000L,       1e300L,            2.5e-300L};
-  for (long double given : values) {
-    long double v = as_extended(given);
-    SCOPED_TRACE(static_cast<double>(v));
+  const xreal values[] = {kLargest,           kSmallestNormal,         kSmallestDenormal,
+                          extended("1e-4940"), extended("3e4000"), extended("-7e-3000"),
+                          extended("1e300"),   extended("2.5e-300")};
+  for (xreal v : values) {
+    SCOPED_TRACE(v.se);
     expect_scientific_close(v, text_of(v, ios::scientific, 15));
     expect_scientific_close(v, text_of(v, 0, 15));  // the general choice
+  }
+}
+
+// The ends of the extended range (2^-16437 and the denormals below it) at
+// precision 25: the decimals read back to the value.
+TEST(RealFormat, DenormalsAtPrecision25) {
+  for (xreal v : {kSmallestDenormal, xreal{1ull << 8, 0}, xreal{(1ull << 63) - 1, 0},
+                  kSmallestNormal, kLargest}) {
+    std::string t = text_of(v, ios::scientific, 25);
+    SCOPED_TRACE(t);
+    EXPECT_LE(t.find('e') - t.find('.') - 1, 25u);  // trailing zeros go
+    expect_scientific_close(v, t);
   }
 }
 
@@ -227,21 +255,9 @@ TEST(RealFormat, FloatsNear1e28And1e28thAgainstTheUnitsOwnSteps) {
     }
   }
 }
+#endif
 
-// The ends of the extended range (2^-16437 and the denormals below it) at
-// precision 25, past the reference's rounding table: the decimals read back
-// to the value.
-TEST(RealFormat, DenormalsAtPrecision25) {
-  for (long double x : {kSmallestDenormal, platform::x_to_host({1ull << 8, 0}),
-                        platform::x_to_host({(1ull << 63) - 1, 0}), kSmallestNormal, kLargest}) {
-    long double v = as_extended(x);
-    std::string t = text_of(v, ios::scientific, 25);
-    SCOPED_TRACE(t);
-    EXPECT_LE(t.find('e') - t.find('.') - 1, 25u);  // trailing zeros go
-    expect_scientific_close(v, t);
-  }
-}
-
+#if defined(__x86_64__) || defined(__i386__)
 // The digit steps d = trunc(m), m = (m - d) * 10, each product rounded by
 // the arithmetic unit itself, against the texts for mantissas with full
 // 64-bit significands: from 1 up to below 10 the decomposition leaves m = x,
@@ -258,7 +274,9 @@ TEST(RealFormat, DigitStepsRoundEachProductLikeTheArithmeticUnit) {
     seed ^= seed << 17;
     long double x = std::ldexp(static_cast<long double>(seed | (1ull << 63)), -63 + i % 4);
     if (x >= 10) continue;
-    console::real_text(x, ios::fixed | ios::showpoint, 60, area, sizeof area, &prefix);
+    unsigned f = 0;
+    console::real_text(testing_support::x_from_host(x, f), ios::fixed | ios::showpoint, 60, area,
+                       sizeof area, &prefix);
     std::string want;
     long double m = x;
     for (int k = 0; k < 61; ++k) {
@@ -275,8 +293,9 @@ TEST(RealFormat, DigitStepsRoundEachProductLikeTheArithmeticUnit) {
 
 // A caller's area smaller than the bound the text needs is left alone.
 TEST(RealFormat, AnAreaBelowTheBoundIsRefused) {
-  const struct { long double x; std::uint32_t flags; int precision; } cases[] = {
-      {3.5L, 0, 0}, {1e30L, ios::fixed, 0}, {kLargest, ios::fixed, 6}, {0.25L, 0, 40}};
+  const struct { xreal x; std::uint32_t flags; int precision; } cases[] = {
+      {extended("3.5"), 0, 0}, {extended("1e30"), ios::fixed, 0}, {kLargest, ios::fixed, 6},
+      {extended("0.25"), 0, 40}};
   for (const auto& c : cases) {
     int bound = console::real_text_bound(c.x, c.flags, static_cast<std::int16_t>(c.precision));
     std::string area(static_cast<std::size_t>(bound), '#');
@@ -308,7 +327,10 @@ void check_means(int lo, int hi) {
       long double v = mean;
       int e = v == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(static_cast<double>(v)))));
       long double unit = e < -4 ? std::pow(10.0L, e - 6) : 1e-6L;
-      bool ok = t.size() <= 13 && std::fabs(back - v) <= unit / 2 * (1 + 1e-9L);
+      // The slack covers the read-back's own rounding, a few units of the
+      // host's long double (which may be no wider than a double).
+      long double slack = unit / 2 * 1e-9L + std::fabs(v) * 4 * LDBL_EPSILON;
+      bool ok = t.size() <= 13 && std::fabs(back - v) <= unit / 2 + slack;
       if (!ok && ++failures < 5) ADD_FAILURE() << sum << "/" << count << " -> " << t;
     }
   }

@@ -20,6 +20,8 @@ import termios
 import time
 import unicodedata
 
+from tools import open_pty
+
 # The program under test: AVERAGE_BIN when set (CTest sets it), else the one
 # `make` builds, so the tests also run by hand from this directory.
 BIN = os.environ.get("AVERAGE_BIN") or os.path.normpath(os.path.join(
@@ -91,7 +93,7 @@ class Terminal:
     def __init__(self, term="xterm", stdin=None, stdout=None, stderr=None, ignore=(),
                  typeahead=b"", queued_with=shell_like, background=False, setup=None,
                  width=None, limits=(), wrap=(), env=None):
-        self.master, self.slave = os.openpty()
+        self.master, self.slave = open_pty()
         if width:
             self.resize(width)
         if setup:
@@ -164,7 +166,14 @@ class Terminal:
         if job == 0:
             os.setpgid(0, 0)
             self._become_program(*program)
-        os.setpgid(job, job)
+        # Both sides set the job's group, whichever runs first; once the
+        # job has started the program the kernel refuses this side's call
+        # (EACCES), the job's own having been made before.
+        try:
+            os.setpgid(job, job)
+        except OSError as e:
+            if e.errno != errno.EACCES:
+                raise
         os.write(pid_w, str(job).encode())
         signal.signal(signal.SIGTTOU, signal.SIG_IGN)
         while True:

@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
 """Prints the id of every end-to-end test method, one a line, as unittest
 takes them (module.Class.method): CMake makes one CTest test of each. A
-module that cannot be loaded is an error, not a missing line."""
+module that cannot be loaded is an error, not a missing line.
+With --cannot-run SYSTEM: how many of them cannot run on that system, by
+reason (tools.CANNOT_RUN)."""
 
 import os
 import sys
@@ -23,4 +25,13 @@ loader = unittest.TestLoader()
 found = list(ids(loader.discover(".", pattern="test_*.py")))
 if loader.errors:
     sys.exit("".join(loader.errors))
-print("\n".join(found))
+if sys.argv[1:2] == ["--cannot-run"]:
+    from collections import Counter
+    from tools import cannot_run
+    system = sys.argv[2]
+    reasons = Counter(why for why in (cannot_run(case, system) for case in found) if why)
+    print(f"{sum(reasons.values())} of {len(found)} end-to-end cases skipped on {system}:")
+    for why, n in reasons.most_common():
+        print(f"  {n:3} {why}")
+else:
+    print("\n".join(found))

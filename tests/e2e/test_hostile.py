@@ -12,7 +12,10 @@ from tools import needs_tool
 from reference import int16, mean_text, typed_value
 
 LOST_FULL = b"average: output lost: No space left on device\r\n"
-LOST_CLOSED = b"average: output lost: Bad file descriptor\r\n"
+# The system's own text for a write on no handle at all (wine's, for
+# Windows: a real Windows says "The handle is invalid").
+LOST_CLOSED = b"average: output lost: " + {
+    "Windows": b"Invalid handle"}.get(os.environ.get("AVERAGE_SYSTEM"), b"Bad file descriptor") + b"\r\n"
 
 
 def run_fds(stdin_bytes=b"", stdin=None, stdout=None, stderr=None):

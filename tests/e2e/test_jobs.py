@@ -8,6 +8,7 @@ import termios
 import unittest
 
 from harness import BIN, CLEAR, COMMAND, Grid, Terminal
+from tools import open_pty
 
 # Signals whose default action ends the process, with or without a core dump.
 ENDING = [signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGSEGV, signal.SIGABRT,
@@ -278,7 +279,7 @@ class Background(TerminalCase):
 
 class OtherTerminal(TerminalCase):
     def test_input_from_a_terminal_that_is_not_the_controlling_one(self):
-        master, slave = os.openpty()
+        master, slave = open_pty()
         self.addCleanup(os.close, master)
         self.addCleanup(os.close, slave)
         before = termios.tcgetattr(slave)

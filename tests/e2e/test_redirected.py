@@ -3,8 +3,10 @@
 
 import os
 import random
+import select
 import subprocess
 import tempfile
+import time
 import unittest
 
 from harness import COMMAND, FAULT, base_env, dialogue, next_read_of_input, redirected
@@ -91,6 +93,28 @@ class Redirected(unittest.TestCase):
         next_read_of_input(p.pid, done)  # the numbers are in; the key comes later
         out, err = p.communicate(b"a", timeout=10)
         self.assertEqual((out, err, p.returncode), (dialogue(3, b"20"), b"", 97))
+
+    def test_the_key_written_after_the_last_prompt_from_a_pipe(self):
+        # Without watching the program's system calls: the numbers go in one
+        # write, which the first read takes whole; the last prompt on the
+        # output pipe says the numbers are in, so the key comes with a read
+        # of its own.
+        p = subprocess.Popen(COMMAND, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, env=base_env(),
+                             start_new_session=True)
+        p.stdin.write(b"3\n10\n20\n30\n")
+        p.stdin.flush()
+        prompts = dialogue(3, b"")[:-len(b"Average=")]
+        out = b""
+        deadline = time.monotonic() + 20
+        while out != prompts:
+            self.assertTrue(prompts.startswith(out), out)
+            self.assertLess(time.monotonic(), deadline, f"only {out!r} came")
+            ready, _, _ = select.select([p.stdout], [], [], 1.0)
+            if ready:
+                out += os.read(p.stdout.fileno(), 4096)
+        rest, err = p.communicate(b"a", timeout=20)
+        self.assertEqual((out + rest, err, p.returncode), (dialogue(3, b"20"), b"", 97))
 
     def test_line_feeds_on_output_are_the_programs_own_only(self):
         # No text of the dialogue holds a line end: handle 1 carries no CR or LF.

@@ -1,5 +1,9 @@
 # SPDX-License-Identifier: MIT
-"""Outside tools that some tests drive (strace, tic)."""
+"""What some tests need of the machine: outside tools (strace, tic), and
+pseudo-terminals. Where one is missing, or cannot work (a build chroot with
+no /dev/pts, a container that refuses ptrace), the test is skipped with the
+reason; under CI, which provides all of it, the test fails instead of
+letting it pass unseen."""
 
 import functools
 import os
@@ -7,36 +11,100 @@ import shutil
 import subprocess
 import unittest
 
+UNDER_CI = os.environ.get("CI", "").lower() in ("true", "1")
 
-def _skip_or_fail(reason):
-    if os.environ.get("CI", "").lower() in ("true", "1"):
+
+def unavailable(why):
+    """The decorator for a test that cannot run here, for the reason `why`."""
+    if UNDER_CI:
         def failing(test):
             @functools.wraps(test)
             def run(self, *args, **kwargs):
-                self.fail(f"{reason}, and CI needs this test to run")
+                self.fail(f"{why}, and CI needs this test to run")
             return run
         return failing
-    return unittest.skip(reason)
+    return unittest.skip(why)
+
+
+def _strace_fault():
+    """Why strace cannot trace a child here (ptrace refused), or None."""
+    p = subprocess.run(["strace", "-qq", "-o", os.devnull, "true"],
+                       stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+    if p.returncode == 0:
+        return None
+    said = p.stderr.decode(errors="replace").strip().splitlines()
+    # Its first complaint about ptrace says what was refused.
+    line = next((s for s in said if "ptrace" in s.lower()), said[0] if said else f"status {p.returncode}")
+    return f"strace cannot trace here ({line.removeprefix('strace: ')})"
+
+
+# Tools that can be installed and still not work here: what stops them.
+_FAULTS = {"strace": _strace_fault}
+_known = {}
+
+
+def needs_tool(name):
+    """Decorates a test that needs the program `name`, working."""
+    if not shutil.which(name):
+        return unavailable(f"{name} is not installed")
+    if name in _FAULTS:
+        if name not in _known:
+            _known[name] = _FAULTS[name]()
+        if _known[name]:
+            return unavailable(_known[name])
+    return lambda test: test
+
+
+def open_pty():
+    """A fresh pseudo-terminal as (master, slave) descriptors; in a test,
+    where none can be opened, the test is skipped (or fails under CI)."""
+    try:
+        return os.openpty()
+    except OSError as e:
+        why = f"no pseudo-terminal can be opened here ({e.strerror})"
+        if UNDER_CI:
+            raise AssertionError(why + ", and CI needs this test to run") from e
+        raise unittest.SkipTest(why) from e
 
 
 def needs_tracing():
     """Decorates a test that traces the program's system calls with strace:
     skipped (failed under CI) when strace is missing or may not trace here
     (ptrace refused, as in some containers)."""
-    if not shutil.which("strace"):
-        return _skip_or_fail("strace is not installed")
-    try:
-        subprocess.run(["strace", "-qq", "-o", os.devnull, "true"], check=True, timeout=30,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    except (subprocess.SubprocessError, OSError):
-        return _skip_or_fail("strace cannot trace here (ptrace refused)")
-    return lambda test: test
+    return needs_tool("strace")
 
 
-def needs_tool(name):
-    """Decorates a test that needs the program `name`. Without it the test is
-    skipped on a developer's machine; under CI, which installs it, a missing
-    tool fails the test instead of letting it pass unseen."""
-    if shutil.which(name):
-        return lambda test: test
-    return _skip_or_fail(f"{name} is not installed")
+# The cases that cannot run on a target system, by the start of their test
+# id (module.Class.method), with the reason: the one place that says so.
+# run_case.py reports them skipped; CTest counts them among the skipped.
+CANNOT_RUN = {
+    "Linux": [
+        ("test_console.", "the Windows console; it runs on a Windows build under wine"),
+    ],
+    "Windows": [
+        ("test_jobs.", "job control and POSIX signals: the Windows console has neither"),
+        ("test_terminal.", "the Linux terminal's settings, terminfo screen and signals; "
+                           "the Windows console has its own cases (test_console)"),
+        ("test_editing.", "the Linux line editor; on Windows the console edits typed lines itself"),
+        ("test_bursts.", "the Linux line editor's reads and redraws; on Windows the console "
+                         "edits typed lines itself"),
+        ("test_redirected.Redirected.test_each_prompt_reaches_the_file_before_the_next_read",
+         "watches the program wait for input through /proc, which under wine sees wine's own calls"),
+        ("test_redirected.Redirected.test_the_key_from_a_pipe",
+         "watches the program wait for input through /proc, which under wine sees wine's own calls"),
+        ("test_redirected.Redirected.test_output_on_a_character_device", "needs strace"),
+        ("test_redirected.SystemCalls.", "needs strace"),
+        ("test_hostile.InterruptedAndDribbled.", "needs strace and /proc"),
+        ("test_hostile.RefusedOutput.test_output_on_dev_full", "needs /dev/full"),
+    ],
+}
+
+
+def cannot_run(case, system=None):
+    """Why test `case` cannot run on the target system (AVERAGE_SYSTEM, the
+    build's CMAKE_SYSTEM_NAME; Linux when unset), or None when it can."""
+    system = system or os.environ.get("AVERAGE_SYSTEM") or "Linux"
+    for start, why in CANNOT_RUN.get(system, ()):
+        if case.startswith(start):
+            return why
+    return None

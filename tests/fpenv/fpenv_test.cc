@@ -2,7 +2,6 @@
 // The floating-point settings and the fault course, in child processes under
 // the settings the program loads: on x86-64 with real x87 operations too.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cfloat>
 #include <csignal>
@@ -12,6 +11,8 @@
 #include "dialogue/dialogue.h"
 #include "fpenv/fpenv.h"
 #include "platform/fpu.h"
+#include "platform/process.h"
+#include "tests/console/extended_values.h"
 #include "tests/support.h"
 
 namespace {
@@ -36,7 +37,7 @@ TEST(FaultTable, LowestUnmaskedRaisedFlagChoosesTheEntry) {
   for (int k = 1; k <= 7; ++k) EXPECT_STREQ(fpenv::fault_message(k), messages[k - 1]);
 }
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) || defined(__i386__)
 constexpr int kKind = 3;                 // the x87 unit built in
 constexpr std::uint16_t kLoaded = 0x1332;  // with the denormal-operand mask
 #else
@@ -45,15 +46,12 @@ constexpr std::uint16_t kLoaded = 0x1330;
 #endif
 
 TEST(Settings, StartLoadsTheControlWordForTheKindOfUnit) {
-  pid_t pid = ::fork();
-  if (pid == 0) {
+  auto r = testing_support::in_child(2, [] {
     fpenv::start();
     // Bit 6 is reserved: the x87 reads it back as 1 whatever was loaded.
-    ::_exit(fpenv::_8087 == kKind && (platform::fpu_control() & ~0x0040) == kLoaded ? 0 : 1);
-  }
-  int status;
-  ::waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    platform::_exit(fpenv::_8087 == kKind && (platform::fpu_control() & ~0x0040) == kLoaded ? 0 : 1);
+  });
+  EXPECT_EQ(r.status, 0);
 }
 
 // Runs op in a child under the loaded settings with handle 2 on a pipe.
@@ -62,7 +60,7 @@ testing_support::child_run under_settings(void (*op)()) {
     fpenv::start();
     op();
     platform::fpu_wait();
-    ::_exit(0);
+    platform::_exit(0);
   });
 }
 
@@ -143,17 +141,25 @@ TEST(FaultCourse, AnIntegerDivisionByZeroIsNoFloatingPointFault) {
     __asm__ volatile("cltd\n\tidivl %1" : "+a"(n) : "r"(zero_i) : "edx", "cc");
   });
   EXPECT_EQ(r.bytes, "");
+#if defined(_WIN32)
+  EXPECT_EQ(static_cast<DWORD>(r.status), static_cast<DWORD>(EXCEPTION_INT_DIVIDE_BY_ZERO));
+#else
   EXPECT_EQ(r.status, 128 + SIGFPE);
+#endif
 }
 #endif
 
 TEST(FaultCourse, FormattingAnyFiniteValueRaisesNoFault) {
   auto r = under_settings([] {
-    const long double values[] = {LDBL_MAX, -LDBL_MAX, LDBL_MIN, LDBL_TRUE_MIN,
-                                  -0.0L, 1e-4940L, 32768.0L, 1.0L / 32767};
+    unsigned f = 0;
+    const platform::xreal largest = {~0ull, 0x7FFE};
+    const platform::xreal values[] = {
+        largest, platform::x_neg(largest), {1ull << 63, 1}, {1, 0}, {0, 0x8000},
+        testing_support::extended("1e-4940"), testing_support::extended("32768"),
+        platform::x_div(platform::kXOne, platform::x_from_int16(32767), f)};
     char area[console::kRealAreaMax];
     const char* prefix;
-    for (long double v : values) {
+    for (platform::xreal v : values) {
       for (std::uint32_t flags : {0u, 0x0100u, 0x0800u, 0x1000u, 0x1100u}) {
         console::real_text(v, flags, 40, area, sizeof area, &prefix);
       }

@@ -17,6 +17,7 @@
 #include "console/real_format.h"
 #include "console/streams.h"
 #include "platform/posix/handles.h"
+#include "tests/platform/xreal/host.h"
 
 namespace {
 
@@ -31,13 +32,11 @@ int null_fd() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 13) return 0;
-  unsigned char raw[sizeof(long double)] = {};
-  std::memcpy(raw, data, 10);
-  if ((raw[9] & 0x7F) == 0x7F && raw[8] == 0xFF) return 0;  // infinities and NaNs
-  std::uint16_t se = static_cast<std::uint16_t>(raw[8] | raw[9] << 8);
-  if ((se & 0x7FFF) != 0) raw[7] |= 0x80;  // a normal number has its leading bit
-  long double x;
-  std::memcpy(&x, raw, sizeof x);
+  // The first ten bytes are an extended real's image.
+  platform::xreal xr = testing_support::x_from_image(data);
+  if (platform::x_exp(xr) == 0x7FFF) return 0;  // infinities and NaNs
+  if (platform::x_exp(xr) != 0) xr.sig |= 1ull << 63;  // a normal number has its leading bit
+  const long double x = testing_support::x_to_host(xr);
 
   static const std::uint32_t kFlags[] = {ios::showpoint, ios::uppercase, ios::showpos,
                                          ios::scientific, ios::fixed};
@@ -46,11 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int precision = static_cast<int>(data[11] % 66) - 5;
   int width = data[12] % 81;
 
-  int bound = console::real_text_bound(x, flags, static_cast<std::int16_t>(precision));
+  int bound = console::real_text_bound(xr, flags, static_cast<std::int16_t>(precision));
   if (bound > console::kRealAreaMax) std::abort();
   char* area = static_cast<char*>(std::malloc(static_cast<std::size_t>(bound)));
   const char* prefix = nullptr;
-  int len = console::real_text(x, flags, static_cast<std::int16_t>(precision), area, bound, &prefix);
+  int len = console::real_text(xr, flags, static_cast<std::int16_t>(precision), area, bound, &prefix);
   if (len < 1 || len >= bound || area[len] != '\0' || std::strlen(area) != static_cast<std::size_t>(len)) std::abort();
   std::string text = std::string(prefix ? prefix : "") + area;
   std::free(area);
@@ -64,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console::cout.setf(flags);
   console::cout.x_precision = static_cast<std::int16_t>(precision);
   console::cout.x_width = static_cast<std::int16_t>(width);
-  console::cout << x;
+  console::cout << xr;
   long pending = console::cout.bp->pending();
   long want = static_cast<long>(text.size()) > width ? static_cast<long>(text.size()) : width;
   console::cleanup();

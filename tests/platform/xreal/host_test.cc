@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The host's long double and the extended real: the way out is exact and
-// the way back gives the same bits on every machine; where long double is
-// binary128 the way in rounds like a correctly rounded library at 64 bits
-// with the extended range.
+// The tests' conversions between the host's long double and the extended
+// real: the way out is exact and the way back gives the same bits; where
+// long double is binary128 the way in rounds like a correctly rounded
+// library at 64 bits with the extended range. Only where long double holds
+// every extended real (tests/platform/xreal/host.h).
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -16,11 +17,16 @@
 // clang-format on
 
 #include "platform/xreal/xreal.h"
+#include "tests/platform/xreal/host.h"
 #include "tests/platform/xreal/operands.h"
+
+#if AVERAGE_HOST_HOLDS_EXTENDED
 
 namespace {
 
 using platform::xreal;
+using testing_support::x_from_host;
+using testing_support::x_to_host;
 
 TEST(HostLongDouble, EveryExtendedValueGoesOutExactlyAndComesBackTheSame) {
   std::vector<xreal> v = testing_support::edge_operands(false);
@@ -33,15 +39,15 @@ TEST(HostLongDouble, EveryExtendedValueGoesOutExactlyAndComesBackTheSame) {
   int mismatches = 0;
   for (xreal a : v) {
     unsigned f = 0;
-    xreal back = platform::x_from_host(platform::x_to_host(a), f);
+    xreal back = x_from_host(x_to_host(a), f);
     if ((!platform::x_same_bits(back, a) || f != 0) && ++mismatches <= 5) {
       ADD_FAILURE() << std::hex << a.se << ":" << a.sig << " came back " << back.se << ":" << back.sig;
     }
   }
   EXPECT_EQ(mismatches, 0);
-  EXPECT_EQ(platform::x_to_host(platform::x_from_int16(-3)), -3.0L);
-  EXPECT_EQ(platform::x_to_host({0xA000000000000000ull, 16383 + 3}), 10.0L);
-  EXPECT_EQ(platform::x_to_host({1, 0}) > 0, true);  // the smallest denormal is no zero
+  EXPECT_EQ(x_to_host(platform::x_from_int16(-3)), -3.0L);
+  EXPECT_EQ(x_to_host({0xA000000000000000ull, 16383 + 3}), 10.0L);
+  EXPECT_EQ(x_to_host({1, 0}) > 0, true);  // the smallest denormal is no zero
 }
 
 #if __LDBL_MANT_DIG__ == 113
@@ -49,9 +55,7 @@ TEST(HostLongDouble, EveryExtendedValueGoesOutExactlyAndComesBackTheSame) {
 // A binary128 value from its fields.
 long double quad(bool neg, unsigned e, std::uint64_t hi48, std::uint64_t lo) {
   std::uint64_t w[2] = {lo, (neg ? 1ull << 63 : 0) | (static_cast<std::uint64_t>(e) << 48) | (hi48 & 0xFFFFFFFFFFFFull)};
-  long double v;
-  std::memcpy(&v, w, sizeof v);
-  return v;
+  return testing_support::quad_value(w);
 }
 
 TEST(HostLongDouble, WiderValuesRoundToNearestEvenIntoTheExtendedRange) {
@@ -92,9 +96,12 @@ TEST(HostLongDouble, WiderValuesRoundToNearestEvenIntoTheExtendedRange) {
     mpfr_set_emax(mpfr_get_emax_max());
     long double expect = mpfr_get_ld(x, MPFR_RNDN);  // exact: 64 bits fit
     unsigned got_flags = 0;
-    xreal got = platform::x_from_host(v, got_flags);
-    long double back = platform::x_to_host(got);
-    if ((std::memcmp(&back, &expect, sizeof back) != 0 || got_flags != want) && ++mismatches <= 5) {
+    xreal got = x_from_host(v, got_flags);
+    long double back = x_to_host(got);
+    std::uint64_t wb[2], we[2];
+    testing_support::quad_words(back, wb);
+    testing_support::quad_words(expect, we);
+    if ((wb[0] != we[0] || wb[1] != we[1] || got_flags != want) && ++mismatches <= 5) {
       ADD_FAILURE() << "value " << i << ": flags " << got_flags << " want " << want;
     }
   }
@@ -105,3 +112,5 @@ TEST(HostLongDouble, WiderValuesRoundToNearestEvenIntoTheExtendedRange) {
 #endif  // binary128
 
 }  // namespace
+
+#endif  // AVERAGE_HOST_HOLDS_EXTENDED

@@ -11,6 +11,7 @@
 
 #include "platform/xreal/digits.h"
 #include "platform/xreal/xreal.h"
+#include "tests/platform/xreal/host.h"
 #include "tests/platform/xreal/operands.h"
 
 namespace {
@@ -26,21 +27,16 @@ using testing_support::rng;
 // variant for frndint.
 constexpr std::uint16_t kMasked = 0x037F, kMaskedChop = 0x0F7F;
 
+// The unit's ten-byte image.
 struct tbyte {
   unsigned char b[10];
 };
 tbyte to_t(xreal a) {
   tbyte t;
-  std::memcpy(t.b, &a.sig, 8);
-  std::memcpy(t.b + 8, &a.se, 2);
+  testing_support::x_to_image(a, t.b);
   return t;
 }
-xreal from_t(const tbyte& t) {
-  xreal a;
-  std::memcpy(&a.sig, t.b, 8);
-  std::memcpy(&a.se, t.b + 8, 2);
-  return a;
-}
+xreal from_t(const tbyte& t) { return testing_support::x_from_image(t.b); }
 
 enum class op { add, sub, mul, div };
 
@@ -266,13 +262,13 @@ TEST(ExtendedRealOnTheUnit, WideningFromIntegersAndSinglePrecision) {
 TEST(ExtendedRealOnTheUnit, HostLongDoubleIsACopy) {
   for (xreal a : edge_operands(true)) {
     unsigned f = 0;
-    EXPECT_TRUE(platform::x_same_bits(platform::x_from_host(platform::x_to_host(a), f), a));
+    EXPECT_TRUE(platform::x_same_bits(testing_support::x_from_host(testing_support::x_to_host(a), f), a));
     EXPECT_EQ(f, 0u);
   }
   long double third = 1.0L / 3;
   unsigned f = 0, g = 0;
   xreal t = platform::x_div(platform::kXOne, platform::x_from_int16(3), g);
-  EXPECT_TRUE(platform::x_same_bits(platform::x_from_host(third, f), t));
+  EXPECT_TRUE(platform::x_same_bits(testing_support::x_from_host(third, f), t));
 }
 
 // The digit step against the unit's own truncation, subtraction and

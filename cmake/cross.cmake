@@ -1,0 +1,67 @@
+# SPDX-License-Identifier: MIT
+# Cross build for the Linux of one Debian architecture (AVERAGE_ARCH: i386,
+# armhf, s390x, ppc64el, arm64, ...) with Debian's cross compiler and the
+# target's libraries, installed for that architecture or unpacked into
+# AVERAGE_SYSROOT (cmake/cross-setup). Test programs run under user-mode
+# emulation, so CTest works as at home.
+if(NOT AVERAGE_ARCH)
+  message(FATAL_ERROR "cross build: set AVERAGE_ARCH to a Debian architecture (e.g. s390x)")
+endif()
+# Kept for the compiler checks, which read this file again in a project of their own.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES AVERAGE_ARCH AVERAGE_SYSROOT)
+
+execute_process(COMMAND dpkg-architecture -a ${AVERAGE_ARCH} -qDEB_HOST_GNU_TYPE
+                OUTPUT_VARIABLE triple OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+execute_process(COMMAND dpkg-architecture -a ${AVERAGE_ARCH} -qDEB_HOST_GNU_CPU
+                OUTPUT_VARIABLE cpu OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+# Where the target's libraries stand (i386-linux-gnu for the compiler
+# i686-linux-gnu).
+execute_process(COMMAND dpkg-architecture -a ${AVERAGE_ARCH} -qDEB_HOST_MULTIARCH
+                OUTPUT_VARIABLE multiarch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT triple)
+  message(FATAL_ERROR "cross build: '${AVERAGE_ARCH}' is no Debian architecture dpkg-architecture knows")
+endif()
+
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR ${cpu})
+set(CMAKE_C_COMPILER ${triple}-gcc)
+set(CMAKE_CXX_COMPILER ${triple}-g++)
+set(CMAKE_LIBRARY_ARCHITECTURE ${multiarch})
+
+# Libraries and packages of the target only; programs (python3, the
+# emulator) of the build machine.
+set(CMAKE_FIND_ROOT_PATH /usr/${triple} /usr)
+set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${multiarch}/pkgconfig:/usr/share/pkgconfig)
+set(libs -static)
+if(AVERAGE_SYSROOT AND EXISTS ${AVERAGE_SYSROOT}/usr/lib/${multiarch})
+  set(root ${AVERAGE_SYSROOT})
+  list(PREPEND CMAKE_FIND_ROOT_PATH ${root})
+  # Its pkg-config files name /usr: the sysroot goes in front of every path.
+  set(ENV{PKG_CONFIG_LIBDIR} ${root}/usr/lib/${multiarch}/pkgconfig)
+  set(ENV{PKG_CONFIG_SYSROOT_DIR} ${root})
+  # The compiler looks for headers and libraries by name in its own places
+  # only: these are told.
+  set(CMAKE_C_FLAGS_INIT "-isystem ${root}/usr/include/${multiarch} -isystem ${root}/usr/include")
+  set(CMAKE_CXX_FLAGS_INIT "${CMAKE_C_FLAGS_INIT}")
+  list(APPEND libs -L${root}/usr/lib/${multiarch})
+endif()
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Every program of this build, the test programs too, is linked statically:
+# under user-mode emulation a dynamically linked child process can hang
+# right after fork, and a static program needs no target loader anyway.
+list(JOIN libs " " CMAKE_EXE_LINKER_FLAGS_INIT)
+
+# The emulator's name for the processor, where it differs from GNU's.
+if(cpu MATCHES "^i.86$")
+  set(qemu qemu-i386)
+elseif(cpu STREQUAL "powerpc64le")
+  set(qemu qemu-ppc64le)
+else()
+  set(qemu qemu-${cpu})
+endif()
+find_program(AVERAGE_QEMU ${qemu} REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${AVERAGE_QEMU})

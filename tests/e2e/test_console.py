@@ -1,0 +1,175 @@
+# SPDX-License-Identifier: MIT
+"""The Windows program on a console: wine's console on a pseudo-terminal.
+Wine draws the console's screen with sequences of its own, so what is
+compared is the screen a terminal shows (the bytes replayed through a VT
+emulator), never the bytes."""
+
+import fcntl
+import os
+import select
+import struct
+import subprocess
+import tempfile
+import termios
+import time
+import unittest
+
+from harness import COMMAND, base_env, dialogue
+
+try:
+    import pyte
+except ImportError:  # a missing emulator fails the cases that need it
+    pyte = None
+
+UP, LEFT, F1, ESC, BACKSPACE = b"\x1b[A", b"\x1b[D", b"\x1bOP", b"\x1b", b"\x7f"
+
+
+class Console:
+    """The program on a fresh pseudo-terminal of 80 by 24 cells; handle 1 on
+    `stdout` when given."""
+
+    def __init__(self, stdout=None):
+        if pyte is None:
+            raise AssertionError("python3-pyte is not installed")
+        self.master, self.slave = os.openpty()
+        # The size before start, as a window would have set it.
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
+        self.before = termios.tcgetattr(self.slave)
+        self.screen = pyte.Screen(80, 24)
+        self.stream = pyte.ByteStream(self.screen)
+        self.p = subprocess.Popen(COMMAND, stdin=self.slave, stdout=stdout or self.slave,
+                                  stderr=self.slave, env=base_env(), start_new_session=True)
+        # Type only once the console has the terminal out of canonical
+        # mode, as a person would wait for the program to be ready.
+        deadline = time.monotonic() + 20
+        while termios.tcgetattr(self.slave)[3] & termios.ICANON:
+            if time.monotonic() > deadline or self.p.poll() is not None:
+                raise AssertionError("the console never took the terminal")
+            time.sleep(0.01)
+
+    def pump(self, timeout):
+        r, _, _ = select.select([self.master], [], [], timeout)
+        if r:
+            try:
+                self.stream.feed(os.read(self.master, 65536))
+            except OSError:  # the terminal's last user has gone
+                pass
+
+    def lines(self):
+        return [line.rstrip() for line in self.screen.display]
+
+    def expect(self, row, text, timeout=10.0):
+        """Waits until screen row `row` reads `text`."""
+        deadline = time.monotonic() + timeout
+        while self.lines()[row] != text:
+            if time.monotonic() > deadline:
+                raise AssertionError(f"row {row} is {self.lines()[row]!r}, not {text!r}:\n"
+                                     + "\n".join(self.lines()[:8]))
+            self.pump(0.05)
+
+    def type(self, data):
+        os.write(self.master, data)
+
+    def wait(self, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while self.p.poll() is None:
+            if time.monotonic() > deadline:
+                raise AssertionError("the program did not end")
+            self.pump(0.05)
+        self.pump(0.1)
+        return self.p.returncode
+
+    def close(self):
+        if self.p.poll() is None:
+            self.p.kill()
+            self.p.wait()
+        os.close(self.master)
+        os.close(self.slave)
+
+
+class ConsoleCase(unittest.TestCase):
+    def console(self, **kw):
+        c = Console(**kw)
+        self.addCleanup(c.close)
+        return c
+
+    def answer(self, c, row, prompt, typed):
+        """Waits for the prompt at the start of `row`, types a line, and
+        waits for its echo."""
+        c.expect(row, prompt)
+        c.type(typed + b"\r")
+
+
+class TypicalRun(ConsoleCase):
+    def test_the_dialogue_from_the_top_left_corner_and_the_key_as_status(self):
+        c = self.console()
+        self.answer(c, 0, "Enter max:", b"3")
+        for row, n in ((1, b"10"), (2, b"20"), (3, b"30")):
+            self.answer(c, row, "Enter a number :", n)
+        c.expect(4, "Average=20")
+        self.assertEqual((c.screen.cursor.y, c.screen.cursor.x), (4, 10), "right after the mean")
+        self.assertEqual(c.lines()[:5], ["Enter max:3", "Enter a number :10", "Enter a number :20",
+                                         "Enter a number :30", "Average=20"])
+        c.type(b"a")
+        self.assertEqual(c.wait(), 97)
+        self.assertEqual(termios.tcgetattr(c.slave), c.before, "the terminal's settings are back")
+
+    def test_the_console_is_cleared_with_output_on_a_file(self):
+        # The screen is the console's own, not handle 1: the file gets the
+        # dialogue's exact bytes, the screen only the typed lines.
+        with tempfile.TemporaryFile() as f:
+            c = self.console(stdout=f)
+            for row, n in enumerate((b"2", b"5", b"8")):
+                c.type(n + b"\r")
+                c.expect(row, n.decode())
+            c.type(b"k")
+            self.assertEqual(c.wait(), ord("k"))
+            f.seek(0)
+            self.assertEqual(f.read(), dialogue(2, b"6.5"))
+        self.assertEqual(c.lines()[:4], ["2", "5", "8", ""])
+
+
+class Editing(ConsoleCase):
+    def test_backspace_arrows_and_recall_edit_a_number_as_the_console_does(self):
+        c = self.console()
+        self.answer(c, 0, "Enter max:", b"3")
+        self.answer(c, 1, "Enter a number :", b"15" + BACKSPACE + b"0")    # 10
+        self.answer(c, 2, "Enter a number :", b"2" + LEFT + b"1")          # 12
+        self.answer(c, 3, "Enter a number :", UP)                          # 12 again
+        c.expect(4, "Average=11.333333")
+        self.assertEqual(c.lines()[1:4], ["Enter a number :10", "Enter a number :12",
+                                          "Enter a number :12"])
+        c.type(b"z")
+        self.assertEqual(c.wait(), ord("z"))
+
+
+class TypedLines(ConsoleCase):
+    def test_several_numbers_on_one_line_and_the_prompts_that_follow_at_once(self):
+        c = self.console()
+        self.answer(c, 0, "Enter max:", b"3")
+        self.answer(c, 1, "Enter a number :", b"10 20 30")
+        c.expect(2, "Enter a number :Enter a number :Average=20")
+        c.type(b"a")
+        self.assertEqual(c.wait(), 97)
+
+    def test_numbers_past_the_last_are_unused_and_a_fresh_key_is_awaited(self):
+        c = self.console()
+        self.answer(c, 0, "Enter max:", b"1")
+        self.answer(c, 1, "Enter a number :", b"5 6")
+        c.expect(2, "Average=5")
+        c.type(b"q")
+        self.assertEqual(c.wait(), ord("q"), "the 6 typed is no key")
+
+
+class Keys(ConsoleCase):
+    def test_the_final_keys_code(self):
+        # (Ctrl-C is not here: wine's console never gives it as a key.)
+        cases = [(b"a", 97), (b"\r", 13), (ESC, 27), (F1, 0), (UP, 0), (b"\x1bx", 0)]
+        for key, code in cases:
+            with self.subTest(key=key):
+                c = self.console()
+                self.answer(c, 0, "Enter max:", b"1")
+                self.answer(c, 1, "Enter a number :", b"4")
+                c.expect(2, "Average=4")
+                c.type(key)
+                self.assertEqual(c.wait(), code)
