@@ -66,7 +66,8 @@ void column_start(int fd, geometry (*now)()) {
   if (::fstat(fd, &st) != 0) return;
   device = st.st_rdev;
   struct stat tty;
-  controlling = ::stat("/dev/tty", &tty) == 0 && ::tcgetsid(fd) == ::getsid(0);
+  // tcgetpgrp answers only for the caller's controlling terminal.
+  controlling = ::stat("/dev/tty", &tty) == 0 && ::tcgetpgrp(fd) >= 0;
   any_tty = controlling ? tty.st_rdev : 0;
   nseen = 0;
   geometry_now = now;
