@@ -3,11 +3,10 @@
 CPU time per byte of the line, which stays flat as the line grows when each
 key costs the same whatever the line's length."""
 
-import fcntl
 import os
 import select
-import struct
-import termios
+
+from pty_session import spawn
 
 
 def line_of(kib):
@@ -21,20 +20,7 @@ def cpu_of_paste(command, line, key=b"a", timeout=60.0):
     first prompt, fed as the program takes it in while its echo is read,
     then the final key. Result: (user + system seconds, the screen's last
     bytes)."""
-    master, slave = os.openpty()
-    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
-    pid = os.fork()
-    if pid == 0:
-        try:
-            os.setsid()
-            fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
-            for fd in (0, 1, 2):
-                os.dup2(slave, fd)
-            os.closerange(3, 256)
-            os.execvpe(command[0], command, {"PATH": "/usr/bin:/bin", "TERM": "xterm"})
-        finally:
-            os._exit(127)
-    os.close(slave)
+    pid, master = spawn(command)
     os.set_blocking(master, False)
     screen, todo, started = b"", line + key, False
     try:

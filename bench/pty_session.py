@@ -20,10 +20,10 @@ def session(numbers, key=b"a"):
     return b"".join(str(x).encode() + b"\r" for x in [len(numbers), *numbers]) + key
 
 
-def run(command, keys, env=None, timeout=30.0):
-    """Runs command on a fresh 80x24 pseudo-terminal, pastes keys once
-    "Enter max:" is on the screen, and reads the screen until the program
-    ends. Result: (user + system seconds, exit status, screen bytes)."""
+def spawn(command, env=None):
+    """Starts command on a fresh 80x24 pseudo-terminal that becomes its
+    controlling terminal and its handles 0, 1 and 2. Result: (pid, the
+    terminal's master descriptor)."""
     master, slave = os.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
     pid = os.fork()
@@ -38,6 +38,14 @@ def run(command, keys, env=None, timeout=30.0):
         finally:
             os._exit(127)
     os.close(slave)
+    return pid, master
+
+
+def run(command, keys, env=None, timeout=30.0):
+    """Runs command on a fresh 80x24 pseudo-terminal, pastes keys once
+    "Enter max:" is on the screen, and reads the screen until the program
+    ends. Result: (user + system seconds, exit status, screen bytes)."""
+    pid, master = spawn(command, env)
     screen = b""
     pasted = False
     deadline = time.monotonic() + timeout
