@@ -210,52 +210,51 @@ TEST_P(LineViewStep, SendsExactlyTheBytesThatKeepThePicture) {
 INSTANTIATE_TEST_SUITE_P(Table, LineViewStep, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<step_case>& i) { return i.param.name; });
 
+// The number prompt at 20 columns with "123456" typed after it, as a
+// resize to 10 columns finds it. rows_known and above say what is known of
+// the screen's rows.
+class LineViewRedraw : public testing::Test {
+ protected:
+  void type_at_the_prompt(bool rows_known, int above) {
+    v.caps = &caps;
+    v.g = geometry{20, true, true, false};
+    v.prompt = kPrompt;
+    v.prompt_len = sizeof kPrompt - 1;
+    v.start = spot{0, 16, false};
+    v.rows_known = rows_known;
+    v.above = above;
+    ASSERT_TRUE(v.lay_out());
+    v.place = v.start;
+    for (char k : std::string("123456")) apply(v, k);
+    v.out.clear();
+    v.redraw_here(true, geometry{10, true, true, false});
+  }
+  std::string sent() const { return std::string(v.out.data(), v.out.size()); }
+
+  static constexpr char kPrompt[] = "Enter a number :";
+  line_caps caps = full();
+  line_view v;
+};
+
 // A resize redraw starts as many rows up as the cursor stands below the
 // line's start (where the rows on the screen are not known), writes the
 // prompt and line again and clears what is below their end: never a clear
 // from the row's start, which may be the screen's home.
-TEST(LineViewRedraw, AfterAResizeStartsFromTheLinesFirstRow) {
-  line_caps caps = full();
-  line_view v;
-  v.caps = &caps;
-  v.g = geometry{20, true, true, false};
-  static const char prompt[] = "Enter a number :";
-  v.prompt = prompt;
-  v.prompt_len = sizeof prompt - 1;
-  v.start = spot{0, 16, false};
-  ASSERT_TRUE(v.lay_out());
-  v.place = v.start;
-  for (char k : std::string("123456")) apply(v, k);
-  v.out.clear();
-  v.redraw_here(true, geometry{10, true, true, false});
+TEST_F(LineViewRedraw, AfterAResizeStartsFromTheLinesFirstRow) {
+  type_at_the_prompt(false, 0);
   // At 10 columns the prompt takes one row and six, the digits a third.
-  EXPECT_EQ(std::string(v.out.data(), v.out.size()),
-            std::string("\033[2A\r") + prompt + "123456\033[J");
+  EXPECT_EQ(sent(), std::string("\033[2A\r") + kPrompt + "123456\033[J");
   EXPECT_EQ(v.place, (spot{2, 2, false}));
 }
 
 // With the screen's rows known, a resize redraw goes no higher than the top
 // row: the line's first rows, which the terminal has moved off the screen
 // when it laid the line out again, stay as they are.
-TEST(LineViewRedraw, AfterAResizeGoesNoHigherThanTheScreen) {
-  line_caps caps = full();
-  line_view v;
-  v.caps = &caps;
-  v.g = geometry{20, true, true, false};
-  static const char prompt[] = "Enter a number :";
-  v.prompt = prompt;
-  v.prompt_len = sizeof prompt - 1;
-  v.start = spot{0, 16, false};
-  v.rows_known = true;
-  v.above = 0;  // the line starts on the top row
-  ASSERT_TRUE(v.lay_out());
-  v.place = v.start;
-  for (char k : std::string("123456")) apply(v, k);
-  v.out.clear();
-  v.redraw_here(true, geometry{10, true, true, false});
+TEST_F(LineViewRedraw, AfterAResizeGoesNoHigherThanTheScreen) {
+  type_at_the_prompt(true, 0);  // the line starts on the top row
   // The cursor's row was the screen's second; at 10 columns it is the
   // line's third, so the second row of the new picture is drawn first.
-  EXPECT_EQ(std::string(v.out.data(), v.out.size()), "\033[1A\rmber :123456\033[J");
+  EXPECT_EQ(sent(), "\033[1A\rmber :123456\033[J");
   EXPECT_EQ(v.place, (spot{2, 2, false}));
 }
 
