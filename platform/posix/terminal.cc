@@ -168,6 +168,8 @@ bool terminal_take_redraw() {
   return true;
 }
 
+bool terminal_redraw_marked() { return redraw != 0; }
+
 bool terminal_take_continued() {
   if (!continued) return false;
   continued = 0;

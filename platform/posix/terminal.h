@@ -70,6 +70,9 @@ void terminal_redraw_due();
 // editor's loop, never from a handler: the drawing is no work for one.
 bool terminal_take_redraw();
 
+// Whether such a mark stands, without taking it.
+bool terminal_redraw_marked();
+
 // True once after a continue (the mark is taken): the screen may have
 // changed under the line, where a resize that kept the width changed
 // nothing of it.

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/posix/editor/line_view.h"
+#include "platform/terminal/line_view.h"
 
 namespace {
 
@@ -193,7 +193,7 @@ TEST_P(LineViewStep, SendsExactlyTheBytesThatKeepThePicture) {
   v.caps = &caps;
   v.g = geometry{c.width, caps.wraps, caps.late_wrap, false};
   if (!caps.moves()) v.g.width = 1 << 20;  // as the editor lays out for such a terminal
-  if (c.t == term::row) v.g.row = c.width;
+  if (c.t == term::row) v.g.row_width = c.width;
   v.start = spot{0, c.start_col, false};
   // A prompt that filled its row: the cursor waits in its last column.
   if (c.start_col >= c.width) v.start = spot{0, c.width - 1, true};
