@@ -10,7 +10,7 @@
 
 #include "platform/posix/tty_port.h"
 #include "platform/terminal/keys.h"
-#include "tests/support.h"
+#include "os_support.h"
 
 namespace {
 
