@@ -26,20 +26,23 @@ int setting(const struct termios& t, int which) {
   return v == _POSIX_VDISABLE ? -1 : v;
 }
 
-// Waits for input on fd with the signal mask `during` in force meanwhile,
-// restoring the caller's after; never restarted after a handler, so a
-// signal let in ends it. Result: > 0 when fd can be read, < 0 on a failure
-// or a signal (errno says which).
-int wait_letting_in(int fd, const sigset_t* during) {
+// Waits for input on fd for up to ms milliseconds (no limit when ms < 0),
+// with the signal mask `during` in force meanwhile and the caller's
+// restored after; never restarted after a handler, so a signal let in ends
+// it. Result: > 0 when fd can be read, 0 when the time ran out, < 0 on a
+// failure or a signal (errno says which).
+int wait_letting_in(int fd, const sigset_t* during, long ms) {
+  struct timespec limit = {ms / 1000, (ms % 1000) * 1000000L};
+  const struct timespec* until = ms < 0 ? nullptr : &limit;
 #if defined(__linux__)
   struct pollfd p = {fd, POLLIN, 0};
-  return ::ppoll(&p, 1, nullptr, during);
+  return ::ppoll(&p, 1, until, during);
 #else
   // pselect where there is no ppoll: the same atomic change of mask.
   fd_set in;
   FD_ZERO(&in);
   FD_SET(fd, &in);
-  return ::pselect(fd + 1, &in, nullptr, nullptr, nullptr, during);
+  return ::pselect(fd + 1, &in, nullptr, nullptr, until, during);
 #endif
 }
 
@@ -101,7 +104,7 @@ bool unix_terminal::wait_until(long deadline) {
   }
 }
 
-bool unix_terminal::wait_or_wake() {
+int unix_terminal::wait_or_wake(long deadline) {
   if (!holding) {
     sigset_t held;
     sigemptyset(&held);
@@ -117,10 +120,12 @@ bool unix_terminal::wait_or_wake() {
       // follows a stop's own handler) comes in here and marks again what
       // the caller is about to take with the events.
       wait_done();
-      return true;
+      return kWoken;
     }
-    int r = wait_letting_in(fd, &let_in);
-    if (r > 0 || (r < 0 && errno != EINTR)) return false;  // the read tells what came
+    long left = deadline == kForever ? 0 : deadline - now();
+    int r = wait_letting_in(fd, &let_in, deadline == kForever ? -1 : left > 0 ? left : 0);
+    if (r == 0) return 0;
+    if (r > 0 || errno != EINTR) return 1;  // the read tells what came
   }
 }
 
@@ -133,7 +138,8 @@ long unix_terminal::arrived(unsigned char* buf, std::size_t n, long deadline, bo
     if (deadline == kNow || (deadline != kForever && deadline <= now())) return 0;
     terminal_wait_begins();
     if (wake) {
-      if (wait_or_wake()) return kWoken;
+      int w = wait_or_wake(deadline);
+      if (w <= 0) return w == 0 ? 0 : kWoken;
     } else if (deadline != kForever && !wait_until(deadline)) {
       return 0;
     }

@@ -46,8 +46,9 @@ class unix_terminal final : public terminal_port {
   long take(unsigned char* buf, std::size_t n, bool ready);
   // Waits for a byte until deadline. Result: false when none came.
   bool wait_until(long deadline);
-  // Waits for a byte unless a mark is made first. Result: true when marked.
-  bool wait_or_wake();
+  // Waits for a byte until deadline unless a mark is made first. Result:
+  // 1 when a byte can be read, 0 when none came in time, kWoken.
+  int wait_or_wake(long deadline);
 
   int fd = -1;
   int out = -1;

@@ -80,7 +80,7 @@ class recorded_port final : public platform::terminal_port {
   void write(const char* s, std::size_t n) override { writes.emplace_back(s, n); }
   platform::geometry size() override { return g_; }
   const platform::line_caps& caps() override { return caps_; }
-  platform::edit_chars chars() override { return chars_; }
+  platform::edit_chars chars() override { return editing; }
 
   // Every write, one string each; and all of them joined.
   std::vector<std::string> writes;
@@ -89,7 +89,7 @@ class recorded_port final : public platform::terminal_port {
     for (const std::string& w : writes) all += w;
     return all;
   }
-  platform::edit_chars chars_;
+  platform::edit_chars editing;  // the terminal's editing characters, a browser's by default
 
  private:
   bool marked() const { return marks_.resized || marks_.continued || marks_.interrupted; }

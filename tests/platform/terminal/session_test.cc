@@ -147,9 +147,9 @@ TEST(SessionSettings, TheTerminalsEditingCharactersEditTheLine) {
   };
   for (const auto& c : cases) {
     recorded_port p({at(0, c.typed)}, 80);
-    p.chars_.erase = c.erase;
-    p.chars_.kill = c.kill;
-    p.chars_.eof = c.eof;
+    p.editing.erase = c.erase;
+    p.editing.kill = c.kill;
+    p.editing.eof = c.eof;
     platform::terminal_session s;
     EXPECT_EQ(read_lines(p, s, "> "), c.lines) << testing::PrintToString(c.typed);
   }
