@@ -31,7 +31,8 @@ long terminal_read_line(terminal_session& s, terminal_port& p, void* buf, std::s
 
 // The single key (the key wait): redraws after a resize or continue while
 // it waits; Escape alone is 27. Keys typed ahead are kept; a key's whole
-// sequence is taken in with it.
+// sequence is taken in with it. The console's interrupt plays no part
+// here: Ctrl-C is the key 3.
 console_key terminal_read_key(terminal_session& s, terminal_port& p);
 
 // The column model: the program's own output reached this terminal's

@@ -34,10 +34,10 @@ class recorded_port final : public platform::terminal_port {
  public:
   recorded_port(std::vector<arrival> script, int width, platform::line_caps c = full_caps())
       : script_(std::move(script)), caps_(c) {
-    g_.width = width;
-    g_.wraps = c.wraps;
-    g_.late_wrap = c.late_wrap;
-    g_.height = 24;
+    window.width = width;
+    window.wraps = c.wraps;
+    window.late_wrap = c.late_wrap;
+    window.height = 24;
   }
 
   long now() override { return clock_; }
@@ -78,7 +78,7 @@ class recorded_port final : public platform::terminal_port {
   }
 
   void write(const char* s, std::size_t n) override { writes.emplace_back(s, n); }
-  platform::geometry size() override { return g_; }
+  platform::geometry size() override { return window; }
   const platform::line_caps& caps() override { return caps_; }
   platform::edit_chars chars() override { return editing; }
 
@@ -90,6 +90,7 @@ class recorded_port final : public platform::terminal_port {
     return all;
   }
   platform::edit_chars editing;  // the terminal's editing characters, a browser's by default
+  platform::geometry window;     // as it is now: a resize arrival sets its width
 
  private:
   bool marked() const { return marks_.resized || marks_.continued || marks_.interrupted; }
@@ -99,7 +100,7 @@ class recorded_port final : public platform::terminal_port {
     while (next_ < script_.size() && script_[next_].at <= clock_ && script_[next_].bytes.empty()) {
       const arrival& a = script_[next_++];
       if (a.width) {
-        g_.width = a.width;
+        window.width = a.width;
         marks_.resized = true;
       }
       marks_.continued |= a.continued;
@@ -110,7 +111,6 @@ class recorded_port final : public platform::terminal_port {
   std::vector<arrival> script_;
   std::size_t next_ = 0, offset_ = 0;
   long clock_ = 0;
-  platform::geometry g_;
   platform::line_caps caps_;
   platform::port_events marks_;
 };

@@ -155,6 +155,25 @@ TEST(SessionSettings, TheTerminalsEditingCharactersEditTheLine) {
   }
 }
 
+// What the terminal is, given by the port: Enter as LF alone where its
+// output adds the CR; a terminal that cannot move up or to a column keeps
+// the line within the row it starts on, scrolled sideways.
+TEST(SessionTerminals, TheLineIsDrawnForTheTerminalThePortDescribes) {
+  recorded_port lf({at(0, "12\r")}, 80);
+  lf.window.lf_returns = true;
+  platform::terminal_session s;
+  EXPECT_EQ(read_lines(lf, s, "> "), "12\r\n|<0>");
+  EXPECT_EQ(lf.written(), "12\n");
+
+  recorded_port row({at(0, "123456789"), at(100, "\r")}, 1 << 20, testing_support::bare_caps());
+  row.window.row_width = 10;
+  platform::terminal_session t;
+  EXPECT_EQ(read_lines(row, t, "> "), "123456789\r\n|<0>");
+  // Seven cells from column 2, the last column never written: the eighth
+  // digit moves the window half its width on.
+  EXPECT_EQ(joined(row.writes), "1234567\b\b\b\b\b\b\b5678   \b\b\b9|\r\n");
+}
+
 // The key wait: the key's first byte, Escape alone (27) once the escape
 // wait is over, a key of its own after it when it comes later; a sequence
 // or an Alt combination as a key with no character. Two keys are taken
@@ -187,6 +206,22 @@ TEST(SessionKeyWait, EachKeyIsTakenWholeOnItsTimes) {
     }
     EXPECT_EQ(got, c.keys);
     EXPECT_EQ(p.written(), "");
+  }
+}
+
+// Keys typed ahead in one burst with the last line are kept for the key
+// wait, the one read after Enter among them; none of them is echoed.
+TEST(SessionKeyWait, KeysTypedAheadOfTheWaitAreKept) {
+  for (const char* burst : {"1\rk", "1\r\nk"}) {
+    recorded_port p({at(0, burst)}, 80);
+    platform::terminal_session s;
+    char buf[16];
+    ASSERT_EQ(platform::terminal_read_line(s, p, buf, sizeof buf), 3);
+    EXPECT_EQ(std::string(buf, 3), "1\r\n");
+    platform::console_key k = platform::terminal_read_key(s, p);
+    EXPECT_EQ(k.kind, platform::console_key::character);
+    EXPECT_EQ(k.byte, 'k');
+    EXPECT_EQ(p.written(), "1\r\n");
   }
 }
 
