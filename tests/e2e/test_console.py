@@ -30,8 +30,6 @@ class Console:
     `stdout` when given."""
 
     def __init__(self, stdout=None):
-        if pyte is None:
-            missing("python3-pyte is not installed")
         self.master, self.slave = os.openpty()
         # The size before start, as a window would have set it.
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
@@ -89,6 +87,11 @@ class Console:
 
 
 class ConsoleCase(Case):
+    def setUp(self):
+        super().setUp()
+        if pyte is None:
+            missing("python3-pyte is not installed")
+
     def console(self, **kw):
         c = Console(**kw)
         self.addCleanup(c.close)
