@@ -24,6 +24,9 @@ if COMMAND[0] != BIN:
 
 class JobCase(TerminalCase):
     def at_number_prompt(self, t):
+        """Takes a run to its first read of a typed line (the count's), in
+        line mode: the other place a signal finds it, besides the key wait
+        (in_key_wait)."""
         self.opening(t)
         t.wait_line_mode()
 
