@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <csignal>
 
-#include "platform/posix/keys.h"
 #include "platform/posix/terminal.h"
+#include "platform/posix/tty_port.h"
 
 namespace platform {
 namespace {
@@ -17,8 +17,11 @@ namespace {
 const int kEnding[] = {
     SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGUSR1,
     SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM,
-    SIGPROF, SIGIO,   SIGPWR,  SIGSYS,
-#ifdef SIGSTKFLT  // not on every architecture: MIPS has none
+    SIGPROF, SIGIO,   SIGSYS,
+#ifdef SIGPWR  // Linux's own: the BSDs and macOS have none
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT  // Linux's own, and not on every architecture: MIPS has none
     SIGSTKFLT,
 #endif
 };
@@ -30,6 +33,17 @@ void set_default(int sig) {
   sigaction(sig, &dfl, nullptr);
 }
 
+// Whether a signal came from the kernel itself (the terminal's driver, for
+// its interrupt and quit keys) rather than from a process (kill, raise,
+// sigqueue).
+bool from_kernel(const siginfo_t& info) {
+#ifdef SI_KERNEL
+  return info.si_code == SI_KERNEL;
+#else
+  return info.si_code != SI_USER && info.si_code != SI_QUEUE;
+#endif
+}
+
 // Only async-signal-safe calls here and below: tcgetpgrp, tcsetattr,
 // write, sigprocmask, sigaction, raise.
 void on_ending(int sig, siginfo_t* info, void*) {
@@ -37,7 +51,7 @@ void on_ending(int sig, siginfo_t* info, void*) {
   // The terminal's own interrupt or quit key (the kernel sends those, not
   // a kill): shown as the terminal would have echoed it, had line mode not
   // taken the echo over.
-  if ((sig == SIGINT || sig == SIGQUIT) && info && info->si_code == SI_KERNEL) {
+  if ((sig == SIGINT || sig == SIGQUIT) && info && from_kernel(*info)) {
     terminal_echo_signal_key(sig);
   }
   signal_give_back(sig);
@@ -79,14 +93,14 @@ void on_stop(int sig) {
   raise(sig);  // stops here until continued
   sigprocmask(SIG_SETMASK, &old, nullptr);
   install(sig, on_stop, true);
-  keys_queue_changed();
+  terminal_queue_changed();
   terminal_resume();
   errno = e;
 }
 
 void on_continue(int) {
   int e = errno;
-  keys_queue_changed();
+  terminal_queue_changed();
   terminal_resume();
   errno = e;
 }
@@ -118,7 +132,9 @@ void signal_give_back(int sig) {
 
 void signals_start() {
   for (int sig : kEnding) take_ending(sig);
+#ifdef SIGRTMIN  // the real-time signals: Linux has them, macOS and OpenBSD do not
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) take_ending(sig);
+#endif
   take(SIGTSTP, on_stop, true);
   take(SIGCONT, on_continue, true);
   take(SIGWINCH, on_resize, true);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/handle_io.h"
-#include "tests/support.h"
+#include "os_support.h"
 
 using console::cin;
 using console::cout;

@@ -11,7 +11,7 @@
 
 #include "platform/process.h"
 #include "platform/windows/console_input.h"
-#include "tests/support_windows.h"
+#include "os_support.h"
 
 namespace {
 

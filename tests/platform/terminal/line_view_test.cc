@@ -4,11 +4,10 @@
 // where the cursor ends up.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
 #include <string>
 
-#include "platform/posix/editor/line_view.h"
+#include "platform/terminal/line_view.h"
+#include "tests/platform/terminal/ansi_caps.h"
 
 namespace {
 
@@ -17,49 +16,9 @@ using platform::line_caps;
 using platform::line_view;
 using platform::spot;
 
-// Numbered sequences filled in without a terminal description: "%d" takes
-// n, "%i" n + 1 (a column address counts from 1).
-const char* ansi_param(const char* cap, int n) {
-  static char out[32];
-  const char* end = std::strchr(cap, '%');
-  int v = end[1] == 'i' ? n + 1 : n;
-  std::snprintf(out, sizeof out, "%.*s%d%s", static_cast<int>(end - cap), cap, v, end + 2);
-  return out;
-}
-
-// xterm-like: every sequence, the late wrap.
-line_caps full() {
-  line_caps c;
-  std::strcpy(c.left, "\b");
-  std::strcpy(c.clear_eol, "\033[K");
-  std::strcpy(c.clear_eos, "\033[J");
-  std::strcpy(c.up, "\033[A");
-  std::strcpy(c.up_n, "\033[%dA");
-  std::strcpy(c.down_n, "\033[%dB");
-  std::strcpy(c.right_n, "\033[%dC");
-  std::strcpy(c.column, "\033[%iG");
-  c.wraps = c.late_wrap = true;
-  c.param = ansi_param;
-  return c;
-}
-
-// A terminal that wraps at once and has no column address or clears: rows
-// are reached by cuu1 and cuf, cells blanked with spaces.
-line_caps sparse() {
-  line_caps c;
-  std::strcpy(c.up, "\033[A");
-  std::strcpy(c.right_n, "\033[%dC");
-  c.wraps = true;
-  c.param = ansi_param;
-  return c;
-}
-
-// Nothing at all (TERM unknown): the editor backs up with BS.
-line_caps bare() {
-  line_caps c;
-  c.param = ansi_param;
-  return c;
-}
+using testing_support::bare_caps;
+using testing_support::full_caps;
+using testing_support::sparse_caps;
 
 // full_at_once: every sequence, but said to wrap at once (TERM=ansi), while
 // the terminal may in truth wait for the next character as most do. row:
@@ -68,14 +27,14 @@ enum class term { full, sparse, bare, full_at_once, row };
 
 line_caps caps_of(term t) {
   switch (t) {
-    case term::full: return full();
-    case term::sparse: return sparse();
+    case term::full: return full_caps();
+    case term::sparse: return sparse_caps();
     case term::full_at_once: {
-      line_caps c = full();
+      line_caps c = full_caps();
       c.late_wrap = false;
       return c;
     }
-    default: return bare();
+    default: return bare_caps();
   }
 }
 
@@ -193,7 +152,7 @@ TEST_P(LineViewStep, SendsExactlyTheBytesThatKeepThePicture) {
   v.caps = &caps;
   v.g = geometry{c.width, caps.wraps, caps.late_wrap, false};
   if (!caps.moves()) v.g.width = 1 << 20;  // as the editor lays out for such a terminal
-  if (c.t == term::row) v.g.row = c.width;
+  if (c.t == term::row) v.g.row_width = c.width;
   v.start = spot{0, c.start_col, false};
   // A prompt that filled its row: the cursor waits in its last column.
   if (c.start_col >= c.width) v.start = spot{0, c.width - 1, true};
@@ -232,7 +191,7 @@ class LineViewRedraw : public testing::Test {
   std::string sent() const { return std::string(v.out.data(), v.out.size()); }
 
   static constexpr char kPrompt[] = "Enter a number :";
-  line_caps caps = full();
+  line_caps caps = full_caps();
   line_view v;
 };
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The line's picture on a terminal that cannot move the cursor up or to a
 // column: the line kept within its row and scrolled sideways.
-#include "platform/posix/editor/line_view.h"
+#include "platform/terminal/line_view.h"
 
-#include "platform/posix/editor/width.h"
+#include "platform/terminal/width.h"
 
 namespace platform {
 namespace {
@@ -78,7 +78,7 @@ void line_view::render_row(int room) {
 }
 
 void line_view::show_row() {
-  int room = g.row - 1 - start.col;
+  int room = g.row_width - 1 - start.col;
   if (room < 1) room = 1;
   // The window follows the cursor, half a window on when it passes an
   // edge (so that typing on at the end moves it once per half a window),
@@ -131,8 +131,8 @@ void line_view::redraw_row() {
   // The prompt again when its end is known and leaves room on its row.
   if (prompt) {
     spot p = column_after(spot{}, prompt, prompt_len, g);
-    int col = p.col % g.row;
-    if (g.row - 1 - col >= 2) {
+    int col = p.col % g.row_width;
+    if (g.row_width - 1 - col >= 2) {
       add(prompt, prompt_len);
       start.col = col;
     }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The line being edited and the bytes that keep its picture in step.
-#include "platform/posix/editor/line_view.h"
+#include "platform/terminal/line_view.h"
 
-#include "platform/posix/editor/width.h"
+#include "platform/terminal/width.h"
 
 namespace platform {
 namespace {
@@ -35,26 +35,26 @@ constexpr int kLeastRoom = 2;
 void line_view::add(const char* s, std::size_t n) {
   if (out.append(s, n) || !sink) return;
   // No room to gather them: what is gathered goes first, then these.
-  sink(out.data(), out.size());
+  sink->write(out.data(), out.size());
   out.clear();
-  sink(s, n);
+  sink->write(s, n);
 }
 
 void line_view::add_spaces(std::size_t n) {
   if (out.append(n, ' ') || !sink) return;
   static const char spaces[] = "                                                                ";
-  sink(out.data(), out.size());
+  sink->write(out.data(), out.size());
   out.clear();
   for (std::size_t k; n > 0; n -= k) {
     k = n < sizeof spaces - 1 ? n : sizeof spaces - 1;
-    sink(spaces, k);
+    sink->write(spaces, k);
   }
 }
 
 bool line_view::lay_out() {
-  if (g.row && g.row - 1 - start.col < kLeastRoom) {
+  if (g.row_width && g.row_width - 1 - start.col < kLeastRoom) {
     // The prompt leaves too little of its row: the line takes the next.
-    emit(g.lf_returns ? "\n" : "\r\n");
+    emit(g.line_end());
     start = spot{};
     prompt = nullptr;
   }
@@ -153,7 +153,7 @@ void line_view::go(spot q) {
 }
 
 void line_view::move_to(std::size_t i) {
-  if (g.row) return show_row();
+  if (g.row_width) return show_row();
   move_in(i, text.size());
 }
 
@@ -194,8 +194,14 @@ void line_view::blank_to(spot until) {
   go(from);
 }
 
+void line_view::clear_to(const char* seq, spot until) {
+  settle();
+  if (*seq) emit(seq);
+  else blank_to(until);
+}
+
 void line_view::redraw(std::size_t from) {
-  if (g.row) return show_row();
+  if (g.row_width) return show_row();
   // Up to `from` the old picture and the new one are the same.
   move_in(from, shown > from ? old_size : text.size());
   spot p = at[from];
@@ -211,23 +217,15 @@ void line_view::redraw(std::size_t from) {
     bool shorter = old_end.col > new_end.col || old_end.pending;
     if (tab) {
       // A tab passes over cells without blanking them: blank them first.
-      settle();
-      if (*c.clear_eol) emit(c.clear_eol);
-      else blank_to(old_end);
+      clear_to(c.clear_eol, old_end);
       draw(from, text.size());
     } else {
       draw(from, text.size());
-      if (shorter) {
-        settle();
-        if (*c.clear_eol) emit(c.clear_eol);
-        else blank_to(old_end);
-      }
+      if (shorter) clear_to(c.clear_eol, old_end);
     }
   } else {
     if (p.pending) go(cell_place(p));
-    settle();
-    if (*c.clear_eos) emit(c.clear_eos);
-    else blank_to(old_end);
+    clear_to(c.clear_eos, old_end);
     draw(from, text.size());
   }
   move_to(cur);
@@ -237,7 +235,7 @@ void line_view::redraw_here(bool resized, const geometry& width_now) {
   const line_caps& c = *caps;
   g = width_now;
   start = spot{};
-  if (g.row) return redraw_row();
+  if (g.row_width) return redraw_row();
   if (prompt) start = column_after(start, prompt, prompt_len, g);
   lay_out_from(0);  // the text as laid out before: no more room is needed
   spot now = at[cur];

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The cursor model: cells, tabs and the right edge.
-#include "platform/posix/editor/cursor.h"
+#include "platform/terminal/cursor.h"
 
-#include "platform/posix/editor/width.h"
+#include "platform/terminal/width.h"
 
 namespace platform {
 

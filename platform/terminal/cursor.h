@@ -16,8 +16,17 @@ struct geometry {
   // A terminal that cannot move the cursor up or to a column: its real
   // width, the line editor keeping the line to one row (width is then
   // unbounded, so that columns are simply counted); 0 for any other.
-  int row = 0;
+  int row_width = 0;
   int height = 0;            // the screen's rows, 0 when not known
+
+  // The terminal's real width, whichever of the two fields holds it; and
+  // the same width given back to that field.
+  int columns() const { return row_width ? row_width : width; }
+  void set_columns(int n) { (row_width ? row_width : width) = n; }
+
+  // How Enter shows: the cursor to the start of the next line. With the
+  // terminal's own output processing turning LF into CR LF, LF alone does it.
+  const char* line_end() const { return lf_returns ? "\n" : "\r\n"; }
 };
 
 // A cursor place relative to where counting began: a row offset, a column,

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Character widths through the generated table.
-#include "platform/posix/editor/width.h"
+#include "platform/terminal/width.h"
 
-#include "platform/posix/editor/width_table.h"
+#include "platform/terminal/width_table.h"
 
 namespace platform {
 namespace {

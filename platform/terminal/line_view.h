@@ -17,7 +17,7 @@
 // there and the cursor brought back, which leaves either kind of terminal at
 // the same place.
 //
-// A terminal that cannot move the cursor up or to a column (geometry.row
+// A terminal that cannot move the cursor up or to a column (geometry.row_width
 // set) gets the line within the one row it starts on: the part around the
 // cursor shows, scrolled sideways as the cursor nears an edge, and the row's
 // last column is never written, so no terminal wraps.
@@ -30,9 +30,10 @@
 #include <cstddef>
 #include <cstring>
 
-#include "platform/posix/editor/buffer.h"
-#include "platform/posix/editor/caps.h"
-#include "platform/posix/editor/cursor.h"
+#include "platform/terminal/buffer.h"
+#include "platform/terminal/caps.h"
+#include "platform/terminal/cursor.h"
+#include "platform/terminal/port.h"
 
 namespace platform {
 
@@ -42,7 +43,7 @@ struct line_view {
   buffer<char> out;      // the bytes for the terminal, not yet written
   // Where out goes at once when it cannot grow, so that what the terminal
   // is sent still matches the picture; nothing is sent when null.
-  void (*sink)(const char* s, std::size_t n) = nullptr;
+  terminal_port* sink = nullptr;
   const line_caps* caps = nullptr;  // what the terminal draws with
   geometry g;            // as the picture is laid out
   spot start;            // where the line's first cell goes
@@ -116,6 +117,10 @@ struct line_view {
   // Blanks the cells from the cursor up to `until` with spaces (for a
   // terminal without the clearing sequences); the cursor comes back.
   void blank_to(spot until);
+  // Clears from the cursor to the end of what the old picture took, which
+  // ends at `until`: with seq (the clear to the end of the row or of the
+  // screen), or with spaces where the terminal lacks it.
+  void clear_to(const char* seq, spot until);
   // Adds n spaces to out.
   void add_spaces(std::size_t n);
   // The cursor stands where a terminal said to wrap at once has just

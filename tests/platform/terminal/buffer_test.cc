@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/editor/buffer.h"
+#include "platform/terminal/buffer.h"
 
 namespace {
 

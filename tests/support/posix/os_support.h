@@ -1,36 +1,53 @@
 // SPDX-License-Identifier: MIT
-// Real handles for the stream tests: the standard handles are pointed at
-// pipes, files, the null device (and on Linux /dev/full or a
+// Real handles for the stream tests on a POSIX system: the standard handles
+// are pointed at pipes, files, the null device (and on Linux /dev/full or a
 // pseudo-terminal), and the bytes that reach them are read back exactly.
-// On Windows the same helpers stand over the system's HANDLEs.
+// The Windows half (tests/support/windows/os_support.h) gives the same
+// helpers over the system's HANDLEs; the build puts the target's half on
+// the include path.
 #pragma once
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-
-#include "console/streams.h"
-
-#if defined(_WIN32)
-#include "tests/support_windows.h"
-#else
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__linux__)
+#include <pty.h>  // openpty; the BSDs and macOS declare it in <util.h> or <libutil.h>
+#elif defined(__FreeBSD__)
+#include <libutil.h>
+#else
+#include <util.h>
+#endif
+
+#include "console/streams.h"
 #include "platform/posix/handles.h"
 
 namespace testing_support {
+
+// A pipe with both ends closed on exec: in one call where the system has
+// pipe2 (Linux, the BSDs), else pipe and then the flags.
+inline int cloexec_pipe(int p[2]) {
+#if defined(__linux__) || defined(__FreeBSD__) || defined(__NetBSD__) || defined(__OpenBSD__)
+  return ::pipe2(p, O_CLOEXEC);
+#else
+  if (::pipe(p) != 0) return -1;
+  ::fcntl(p[0], F_SETFD, FD_CLOEXEC);
+  ::fcntl(p[1], F_SETFD, FD_CLOEXEC);
+  return 0;
+#endif
+}
 
 // A pipe whose write end stands in for an output handle.
 struct out_pipe {
   int rd = -1, wr = -1;
   out_pipe() {
     int p[2];
-    if (::pipe2(p, O_CLOEXEC) == 0) { rd = p[0]; wr = p[1]; }
+    if (cloexec_pipe(p) == 0) { rd = p[0]; wr = p[1]; }
     ::fcntl(rd, F_SETFL, O_NONBLOCK);
   }
   ~out_pipe() {
@@ -54,8 +71,10 @@ struct out_pipe {
 // then end of input.
 inline int input_of(const std::string& text) {
   int p[2];
-  if (::pipe2(p, O_CLOEXEC) != 0) return -1;
+  if (cloexec_pipe(p) != 0) return -1;
+#ifdef F_SETPIPE_SZ  // Linux's: elsewhere a long text needs a reader while it is written
   ::fcntl(p[1], F_SETPIPE_SZ, 1 << 20);
+#endif
   std::size_t done = 0;
   while (done < text.size()) {
     ssize_t w = ::write(p[1], text.data() + done, text.size() - done);
@@ -147,4 +166,3 @@ inline void close_handle(int fd) { ::close(fd); }
 inline int handle_now(int h) { return platform::handle_fd(h); }
 
 }  // namespace testing_support
-#endif

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "platform/posix/editor/column.h"
-#include "platform/posix/editor/cursor.h"
-#include "platform/posix/editor/width.h"
+#include "platform/terminal/column.h"
+#include "platform/terminal/cursor.h"
+#include "platform/terminal/width.h"
 
 namespace {
 
