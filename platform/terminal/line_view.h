@@ -85,6 +85,13 @@ struct line_view {
   // do; the rows above may no longer be within reach.
   void redraw_here(bool resized, const geometry& width_now);
 
+  // ^L: the prompt and the line drawn again from the line's first row, or
+  // from the screen's top row when that has scrolled off (going up by the
+  // rows the line has above the cursor, as after a resize that kept the
+  // width), and nothing of the old picture left below it. On a terminal
+  // kept to one row, the row drawn again.
+  void redraw_line() { redraw_here(true, g); }
+
   // Enter: the cursor to the start of the row after the line, by `end`
   // (CR LF, or LF where the terminal adds the CR); only to the row start
   // when the cursor already stands at the start of the row after the line.
