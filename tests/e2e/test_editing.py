@@ -234,6 +234,37 @@ class Editing(TerminalCase):
                          ["Enter a number :11", "Enter a number :22", "Enter a number :223",
                           "Enter a number :22"])
 
+    # The line editor's corners as a user meets them: (name, the count
+    # typed, the keys typed after it, what the screen then shows as the
+    # dialogue's own bytes would lay it out).
+    CORNERS = [
+        ("Ctrl-D on a character", b"1\r", b"45" + HOME + b"\x041\r",
+         b"Enter max:1\r\nEnter a number :15\r\nAverage=15"),
+        ("Ctrl-D twice after text", b"4\r", b"12\x04\x04",
+         b"Enter max:4\r\nEnter a number :12" + b"Enter a number :" * 3 + b"Average=3"),
+        ("an edit of a recalled line", b"3\r", b"11\r22\r" + UP + b"3" + UP + DOWN + b"\r",
+         b"Enter max:3\r\nEnter a number :11\r\nEnter a number :22\r\nEnter a number :223"
+         b"\r\nAverage=85.333336"),
+        ("Ctrl-L over a long line, then a fresh one", b"2\r", b"7" * 30 + b"\x0c\x155\r7\r",
+         b"Enter max:2\r\nEnter a number :5\r\nEnter a number :7\r\nAverage=6"),
+    ]
+
+    def test_the_corners_on_three_terminals_at_three_widths(self):
+        for term in ("xterm-256color", "vt100", "dumb"):
+            for width in (10, 20, 80):
+                for name, count, keys, dialogue_bytes in self.CORNERS:
+                    with self.subTest(name, term=term, width=width):
+                        t = self.begin(count, width=width, term=term)
+                        t.type(keys)
+                        mean = dialogue_bytes.rsplit(b"Average=", 1)[1]
+                        self.closing(t, mean, b"c")
+                        if term == "dumb" and width < 80:
+                            # Kept to one row, a line that would start with
+                            # fewer than two cells left starts on the next.
+                            dialogue_bytes = dialogue_bytes.replace(b":12Enter", b":12\r\nEnter")
+                        self.assertEqual(Grid(width).replay(t.screen[t.screen.find(b"Enter"):]).lines(),
+                                         Grid(width).replay(dialogue_bytes).lines())
+
     def test_a_long_pasted_line_is_taken_whole(self):
         # 32767 numbers on one line of 65,534 bytes and more: the time each
         # key takes must not grow with the line (make bench shows it).
