@@ -76,7 +76,7 @@ struct line_view {
   bool word_erase();
 
   // The line drawn afresh with width_now, the geometry the terminal now
-  // has. After a stop (and for ^L) the prompt, when known, and the whole
+  // has. After a stop the prompt, when known, and the whole
   // line start on the row the cursor is on: after fg the shell has left the
   // cursor at the start of a fresh row below its own lines, and after a
   // bare stop and continue that row is the line's own. After a resize only

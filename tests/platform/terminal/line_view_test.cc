@@ -40,8 +40,8 @@ line_caps caps_of(term t) {
 
 // Steps, one letter each: a printable byte is typed; '<' Left, '>' Right,
 // 'H' Home, 'E' End, 'B' Backspace, 'D' Delete, 'W' the word before, 'K' to
-// the end (^K), 'L' drawn again on this row (^L), 'N' Enter; 'w' types a wide
-// character (U+6F22), 'm' a combining acute accent.
+// the end (^K), 'L' drawn again on this row (as after a stop), 'N' Enter;
+// 'w' types a wide character (U+6F22), 'm' a combining acute accent.
 void apply(line_view& v, char k) {
   static const unsigned char wide[] = {0xE6, 0xBC, 0xA2}, mark[] = {0xCC, 0x81};
   switch (k) {
@@ -130,7 +130,8 @@ const step_case kCases[] = {
     {"enter_at_a_filled_prompt_row", term::full, 20, 20, "", 'N', "\r\n", {1, 0, false}},
     // Enter onto a row filled exactly: the pending wrap ends it.
     {"enter_onto_a_filled_row", term::full, 20, 16, "1234H", 'N', "\033[20G4\r\n", {1, 0, false}},
-    // ^L: the line again from the row's start, no clear from there.
+    // Drawn again on this row (after a stop): from the row's start, no
+    // clear from there.
     {"redraw_on_this_row", term::full, 80, 0, "12<", 'L', "\r12\033[J\b", {0, 1, false}},
     // Kept to one row of 10 columns from column 4: five cells show, the last
     // column never written; the window moves half its width on at an edge.
