@@ -15,7 +15,7 @@ JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX  ?=
 DESTDIR ?=
 # The version, as CMake has it: the tarball and the package are named by it.
-VERSION := $(shell sed -n 's/^project.average VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+VERSION := $(shell tools/version)
 
 # Before each target its Debian packages are looked for, and the missing
 # ones installed (tools/deps says how, and when it cannot). DEPS=no skips
@@ -50,8 +50,10 @@ program:
 run: program
 	@$(BUILD)/dialogue/average; status=$$?; echo; echo "(exit status $$status)"
 
+# Ends with the skipped tests and their reasons, which CTest keeps in its log.
 test: all
-	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS); status=$$?; \
+	  $(CURDIR)/tests/skip_report .; exit $$status
 
 # The whole suite on a cross build for 64-bit ARM, run under user-mode
 # emulation (needs g++-aarch64-linux-gnu, qemu-user and the arm64 -dev
