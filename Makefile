@@ -32,7 +32,7 @@ suite_on  = grep -qx 'BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null
 # The sub-makes CMake starts would otherwise announce every directory.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all program run test test-aarch64 test-cross windows test-windows checked bench bench-build fuzz install deb dist clean
+.PHONY: all program run test test-aarch64 test-cross windows test-windows checked bench bench-build fuzz install deb dist release clean
 
 all:
 	$(call deps,program suite)
@@ -133,5 +133,13 @@ dist:
 	git archive --format=tar.gz --prefix=average-$(VERSION)/ -o average-$(VERSION).tar.gz HEAD -- . ':(exclude)debian'
 	@echo "average-$(VERSION).tar.gz"
 
+# The downloads, built from the committed tree (tools/release): each Linux
+# machine's static program and the Windows one, each tried before it is
+# packed, and SHA256SUMS, in $(RELEASE)/.
+RELEASE ?= build-release
+release:
+	$(call deps,release)
+	JOBS=$(JOBS) tools/release $(RELEASE)
+
 clean:
-	rm -rf $(BUILD) $(CHECKED) $(AARCH64) build-cross-* build-bench build-fuzz build-notest build-deb $(WINDOWS)
+	rm -rf $(BUILD) $(CHECKED) $(AARCH64) build-cross-* build-bench build-fuzz build-notest build-deb $(WINDOWS) $(RELEASE)
