@@ -23,6 +23,15 @@ foreach(field triple multiarch qemu)
 endforeach()
 string(REGEX REPLACE "-.*" "" cpu "${triple}")
 
+# Without the cross compiler, the packages that bring it and the emulator.
+find_program(_cross_cxx ${triple}-g++ NO_CACHE)
+if(NOT _cross_cxx)
+  execute_process(COMMAND ${CMAKE_CURRENT_LIST_DIR}/../tools/deps --own cross-tools ARCH=${AVERAGE_ARCH}
+                  OUTPUT_VARIABLE packages OUTPUT_STRIP_TRAILING_WHITESPACE)
+  message(FATAL_ERROR "cross build: no ${triple}-g++ here: install ${packages} "
+                      "(tools/deps cross-tools ARCH=${AVERAGE_ARCH} does)")
+endif()
+
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${cpu})
 set(CMAKE_C_COMPILER ${triple}-gcc)
