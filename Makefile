@@ -128,9 +128,11 @@ deb:
 	tools/deb build-deb
 
 # The release tarball of the committed tree: average-$(VERSION).tar.gz,
-# without debian/ (the package's own files travel with the package).
+# without debian/ (the package's own files travel with the package) but for
+# debian/control, whose build dependencies tools/deps reads.
 dist:
-	git archive --format=tar.gz --prefix=average-$(VERSION)/ -o average-$(VERSION).tar.gz HEAD -- . ':(exclude)debian'
+	git archive --format=tar.gz --prefix=average-$(VERSION)/ -o average-$(VERSION).tar.gz HEAD -- \
+	  $$(git ls-tree -r --name-only HEAD | grep -v '^debian/') debian/control
 	@echo "average-$(VERSION).tar.gz"
 
 # The downloads, built from the committed tree (tools/release): each Linux
