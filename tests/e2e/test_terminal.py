@@ -2,6 +2,7 @@
 """The dialogue on a real pseudo-terminal, typed as a person would."""
 
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -169,7 +170,10 @@ class Signals(TerminalCase):
                     t.settle(0.1)
                     t.type(key)
                     self.assertEqual(t.wait(), -sig)
-                    self.assertEqual(Grid(80).replay(t.screen).lines()[1],
+                    # (A user-mode emulator reports the core dump on the
+                    # terminal after the program has gone: not the program's.)
+                    screen = re.sub(rb"qemu: uncaught target signal [^\r\n]*", b"", t.screen)
+                    self.assertEqual(Grid(80).replay(screen).lines()[1],
                                      "Enter a number :1" + (text if on else "23"))
                     self.assertTrue(t.settings_restored())
         # The same signal sent by kill shows nothing.
