@@ -66,9 +66,9 @@ if(NOT CMAKE_TOOLCHAIN_FILE AND NOT DEFINED PROJECT_NAME)
 endif()
 
 # The program's own: pkg-config and terminfo's library (on Linux; the
-# Windows console needs neither).
+# Windows console and the web need neither).
 macro(need_program)
-  if(NOT WIN32)
+  if(NOT WIN32 AND NOT EMSCRIPTEN)
   find_package(PkgConfig QUIET)
   if(NOT PKG_CONFIG_FOUND)
     need_fail("pkg-config" pkg-config program)
@@ -85,11 +85,11 @@ endmacro()
 # every test program statically); Python 3 for the end-to-end runs; groff
 # and lexgrog for the man page's check.
 macro(need_suite)
-  if(WIN32)
-    # Debian has GoogleTest's sources, built with the Windows toolchain,
-    # and no MPFR for Windows: its tests are left out there.
+  if(WIN32 OR EMSCRIPTEN)
+    # Debian has GoogleTest's sources, built with the Windows or wasm
+    # toolchain, and no MPFR for either: its tests are left out there.
     if(NOT EXISTS /usr/src/googletest/CMakeLists.txt)
-      need_fail("GoogleTest's sources" googletest windows)
+      need_fail("GoogleTest's sources" googletest suite)
     endif()
   else()
     find_package(GTest QUIET)
