@@ -2,7 +2,8 @@
 // Real handles for the stream tests: the standard handles are pointed at
 // pipes, files, the null device (and on Linux /dev/full or a
 // pseudo-terminal), and the bytes that reach them are read back exactly.
-// On Windows the same helpers stand over the system's HANDLEs.
+// On Windows the same helpers stand over the system's HANDLEs, and in the
+// wasm build over node's descriptors.
 #pragma once
 
 #include <cstring>
@@ -12,6 +13,8 @@
 
 #if defined(_WIN32)
 #include "tests/support_windows.h"
+#elif defined(__EMSCRIPTEN__)
+#include "tests/support_web.h"
 #else
 #include <fcntl.h>
 #include <poll.h>

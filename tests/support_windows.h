@@ -11,6 +11,7 @@
 
 #include "console/streams.h"
 #include "platform/windows/handles.h"
+#include "tests/support_rerun.h"
 
 namespace testing_support {
 
@@ -99,26 +100,9 @@ struct child_run {
 
 // Runs body in a child process with handle h on a pipe, and handle 0 on the
 // NUL device unless h is 0; the child ends with status 99 if body returns.
-// Windows has no fork: the child is this test program once more, running
-// only the current test, told through the environment which of the test's
-// child runs is its own and which handle value its pipe has. Up to that
-// run, the child goes through the test as the parent did, its earlier
-// child runs returning nothing.
-//
-// The number of this child run within the current test (from 1), and the
-// test's name. Outside the template: one count for every kind of body.
-inline int child_run_number(std::string* name) {
-  static std::string test;
-  static int calls = 0;
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  *name = std::string(info->test_suite_name()) + "." + info->name();
-  if (*name != test) {
-    test = *name;
-    calls = 0;
-  }
-  return ++calls;
-}
-
+// Windows has no fork: the child is this test program once more
+// (support_rerun.h), told through the environment which of the test's
+// child runs is its own and which handle value its pipe has.
 template <class F>
 child_run in_child(int h, F body) {
   std::string name;

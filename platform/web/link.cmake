@@ -8,9 +8,10 @@
 set(web_dir ${CMAKE_CURRENT_LIST_DIR})
 set(web_link_options
   -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=createAverage -sENVIRONMENT=web,node
-  -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1
+  -sALLOW_MEMORY_GROWTH=1
   -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['average_host_arrived']" -sASYNCIFY_STACK_SIZE=16384
   "SHELL:--js-library ${web_dir}/host_imports.js"
   "SHELL:--pre-js ${web_dir}/loader_pre.js"
+  "SHELL:--extern-pre-js ${web_dir}/shebang.js"
   "SHELL:--extern-post-js ${web_dir}/node_host.js")
-set(web_link_files ${web_dir}/host_imports.js ${web_dir}/loader_pre.js ${web_dir}/node_host.js)
+set(web_link_files ${web_dir}/shebang.js ${web_dir}/host_imports.js ${web_dir}/loader_pre.js ${web_dir}/node_host.js)

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// For the test helpers of systems that cannot fork (Windows, wasm): a child
+// run is the test program once more, running only the current test, told
+// which of the test's child runs is its own. Up to that run the child goes
+// through the test as the parent did, its earlier child runs returning
+// nothing.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace testing_support {
+
+// The number of this child run within the current test (from 1), and the
+// test's name. One count for every kind of body.
+inline int child_run_number(std::string* name) {
+  static std::string test;
+  static int calls = 0;
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  *name = std::string(info->test_suite_name()) + "." + info->name();
+  if (*name != test) {
+    test = *name;
+    calls = 0;
+  }
+  return ++calls;
+}
+
+}  // namespace testing_support
