@@ -21,7 +21,7 @@ enum host_handle : int {
 };
 
 // The bits of average_host_take_events.
-enum host_event : unsigned { host_resized = 1, host_interrupted = 2 };
+enum host_event : unsigned { host_resized = 1 };
 
 extern "C" {
 

@@ -36,15 +36,26 @@ mergeInto(LibraryManager.library, {
     return Module.host.now();
   },
 
-  // The wait ends in the host's promise: the program sleeps (Asyncify) until
-  // it settles. The bytes are copied in only then, into the memory as it
-  // stands after the wait.
+  // The host answers at once when it can (bytes queued, a mark made, the
+  // deadline past); else with a promise, and the program sleeps (Asyncify)
+  // until it settles. The bytes are copied in only then, into the memory
+  // as it stands after the wait. When the program is woken, the call is
+  // made again to rewind into it: that second call only hands back the
+  // result the first one slept for.
   average_host_arrived: function (buf, n, deadline, wake) {
-    return Asyncify.handleAsync(async function () {
-      var r = await Module.host.arrived(n, deadline, !!wake);
+    function put(r) {
       if (typeof r === 'number') return r;
       HEAPU8.set(r, buf);
       return r.length;
+    }
+    var later;
+    if (Asyncify.state === Asyncify.State.Normal) {
+      var r = Module.host.arrived(n, deadline, !!wake);
+      if (!(r instanceof Promise)) return put(r);
+      later = r;
+    }
+    return Asyncify.handleSleep(function (wakeUp) {
+      later.then(function (got) { wakeUp(put(got)); });
     });
   },
 
