@@ -136,7 +136,10 @@
   }
 
   adoptTerminalStyles();
-  var term = new Terminal({cols: 80, rows: 25, scrollback: 1000, screenReaderMode: false});
+  // The line being typed is laid out again on a resize as well, the rows
+  // above it too: the terminal layer's redraw counts on a terminal that
+  // does so (as it does on the terminals of Linux desktops and tmux).
+  var term = new Terminal({cols: 80, rows: 25, scrollback: 1000, reflowCursorLine: true});
   var fit = new FitAddon.FitAddon();
   term.loadAddon(fit);
   term.open(document.getElementById('terminal'));
