@@ -65,18 +65,19 @@ if(NOT CMAKE_TOOLCHAIN_FILE AND NOT DEFINED PROJECT_NAME)
   endforeach()
 endif()
 
-# The program's own: pkg-config and terminfo's library (on Linux; the
-# Windows console and the web need neither).
+# The program's own: pkg-config and terminfo's library. Linux has it as
+# tinfo (a BSD or macOS port would take terminfo from its curses library
+# instead); the Windows console needs neither.
 macro(need_program)
-  if(NOT WIN32 AND NOT EMSCRIPTEN)
-  find_package(PkgConfig QUIET)
-  if(NOT PKG_CONFIG_FOUND)
-    need_fail("pkg-config" pkg-config program)
-  endif()
-  pkg_check_modules(TINFO QUIET tinfo)
-  if(NOT TINFO_FOUND)
-    need_fail("The terminfo library tinfo" libncurses-dev program library)
-  endif()
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    find_package(PkgConfig QUIET)
+    if(NOT PKG_CONFIG_FOUND)
+      need_fail("pkg-config" pkg-config program)
+    endif()
+    pkg_check_modules(TINFO QUIET tinfo)
+    if(NOT TINFO_FOUND)
+      need_fail("The terminfo library tinfo" libncurses-dev program library)
+    endif()
   endif()
 endmacro()
 

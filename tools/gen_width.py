@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Writes platform/posix/editor/width_table.h, the cells each character
+"""Writes platform/terminal/width_table.h, the cells each character
 takes on a terminal, from the character database Debian's unicode-data
 package installs: East Asian wide and fullwidth characters take two cells,
 combining marks, format characters and the medial and final Hangul jamo
@@ -9,7 +9,7 @@ show them outside East Asian locales).
 
 The table is committed, so building the program needs neither this script
 nor its input. Run it again after an update of unicode-data:
-    tools/gen_width.py [/usr/share/unicode] > platform/posix/editor/width_table.h
+    tools/gen_width.py [/usr/share/unicode] > platform/terminal/width_table.h
 """
 
 import os

@@ -1,26 +1,45 @@
 // SPDX-License-Identifier: MIT
-// The console services on a Linux terminal: its modes, the signal handlers
-// that give it back, the screen, the line editor behind handle 0 and the
-// single key.
+// The console services on a Unix terminal: its modes, the signal handlers
+// that give it back, the screen, and the terminal layer behind handle 0
+// and the single key.
 #include "platform/console.h"
 
-#include "platform/posix/editor/column.h"
-#include "platform/posix/editor/line_editor.h"
+#include <cerrno>
+
 #include "platform/posix/handles.h"
-#include "platform/posix/keys.h"
+#include "platform/posix/same_device.h"
 #include "platform/posix/screen.h"
 #include "platform/posix/signals.h"
 #include "platform/posix/terminal.h"
+#include "platform/posix/tty_port.h"
+#include "platform/terminal/session.h"
 
 namespace platform {
 namespace {
 
-constexpr unsigned char kEscape = 27;
+// The one terminal of the run: handle 0's, its port and the layer's state.
+struct console_terminal {
+  unix_terminal port;
+  terminal_session session;
+  same_device screen;
+};
+console_terminal tty;
 
 // Handle 0 is read through the line editor while it is the terminal in
 // line mode (not during the key wait, and not once a test has pointed the
 // handle elsewhere).
 bool editor_takes(int fd) { return terminal_line_mode() && fd == terminal_fd(); }
+
+long read_line(void* buf, std::size_t n) {
+  long r = terminal_read_line(tty.session, tty.port, buf, n);
+  if (r == -1) errno = ENOMEM;  // no room to edit in
+  return r;
+}
+
+// The prompt on the terminal tells the line editor where its line starts.
+void wrote(int fd, const void* buf, std::size_t n) {
+  if (n > 0 && same_device_is(tty.screen, fd)) terminal_wrote(tty.session, buf, n, screen_geometry());
+}
 
 }  // namespace
 
@@ -29,10 +48,10 @@ void console_start() {
   if (is_terminal(0) && terminal_save(fd)) {
     signals_start();
     if (terminal_enter()) {
-      column_start(fd, screen_geometry);
-      handles_route_input(editor_takes, line_editor_read);
-      // The prompt on the terminal tells the line editor where its line starts.
-      handles_watch_output(column_wrote);
+      tty.port.open(terminal_fd(), terminal_echo_fd());
+      same_device_start(tty.screen, fd);
+      handles_route_input(editor_takes, read_line);
+      handles_watch_output(wrote);
     }
   }
   screen_start();
@@ -40,36 +59,14 @@ void console_start() {
 
 void console_clear() {
   int fd = screen_clear();
-  if (fd >= 0) column_cleared(fd);
+  if (fd >= 0 && same_device_is(tty.screen, fd)) terminal_cleared(tty.session);
 }
 
 console_key console_read_key() {
   if (!terminal_key_mode_begin()) return {};
-  geometry g = screen_geometry();
-  int width = g.row ? g.row : g.width;
-  key k;
-  for (;;) {
-    k = keys_read(terminal_fd(), terminal_take_redraw);
-    if (k.kind != key_kind::woken) break;
-    // Continued in the background, it waits to be brought forward; there,
-    // what it showed last (the result, say) is shown again below the
-    // shell's own lines.
-    if (!terminal_in_foreground(terminal_fd())) {
-      terminal_wait_for_foreground();
-      continue;
-    }
-    g = screen_geometry();
-    bool continued = terminal_take_continued();
-    if (continued || (g.row ? g.row : g.width) != width) line_editor_draw_row_again(width);
-    width = g.row ? g.row : g.width;
-  }
+  console_key k = terminal_read_key(tty.session, tty.port);
   terminal_key_mode_end();
-  switch (k.kind) {
-    case key_kind::text: return {console_key::character, k.bytes[0]};
-    case key_kind::escape: return {console_key::character, kEscape};
-    case key_kind::none: return {console_key::ended, 0};
-    default: return {console_key::no_character, 0};
-  }
+  return k;
 }
 
 }  // namespace platform

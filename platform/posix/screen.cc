@@ -107,7 +107,7 @@ geometry screen_geometry() {
   cols = cols > 0 ? cols : caps.cols > 0 ? caps.cols : 80;
   if (!caps.moves()) {
     g.width = INT_MAX / 2;
-    g.row = cols;
+    g.row_width = cols;
     return g;
   }
   g.width = cols;

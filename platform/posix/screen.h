@@ -3,8 +3,8 @@
 // handles so that clearing it never puts escape bytes into redirected output.
 #pragma once
 
-#include "platform/posix/editor/caps.h"
-#include "platform/posix/editor/cursor.h"
+#include "platform/terminal/caps.h"
+#include "platform/terminal/cursor.h"
 
 namespace platform {
 

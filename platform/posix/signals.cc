@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <csignal>
 
-#include "platform/posix/keys.h"
 #include "platform/posix/terminal.h"
+#include "platform/posix/tty_port.h"
 
 namespace platform {
 namespace {
@@ -17,8 +17,11 @@ namespace {
 const int kEnding[] = {
     SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGUSR1,
     SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM,
-    SIGPROF, SIGIO,   SIGPWR,  SIGSYS,
-#ifdef SIGSTKFLT  // not on every architecture: MIPS has none
+    SIGPROF, SIGIO,   SIGSYS,
+#ifdef SIGPWR  // Linux's own: the BSDs and macOS have none
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT  // Linux's own, and not on every architecture: MIPS has none
     SIGSTKFLT,
 #endif
 };
@@ -65,14 +68,14 @@ void on_stop(int sig) {
   raise(sig);  // stops here until continued
   sigprocmask(SIG_SETMASK, &old, nullptr);
   install(sig, on_stop, true);
-  keys_queue_changed();
+  terminal_queue_changed();
   terminal_resume();
   errno = e;
 }
 
 void on_continue(int) {
   int e = errno;
-  keys_queue_changed();
+  terminal_queue_changed();
   terminal_resume();
   errno = e;
 }
@@ -96,7 +99,9 @@ void signal_give_back(int sig) {
 
 void signals_start() {
   for (int sig : kEnding) take(sig, on_ending, false);
+#ifdef SIGRTMIN  // the real-time signals: Linux has them, macOS and OpenBSD do not
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) take(sig, on_ending, false);
+#endif
   take(SIGTSTP, on_stop, true);
   take(SIGCONT, on_continue, true);
   take(SIGWINCH, on_resize, true);

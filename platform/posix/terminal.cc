@@ -22,7 +22,8 @@ int out_fd = -1;
 enum mode : int { kNone, kLine, kKey };
 volatile sig_atomic_t current = kNone;
 volatile sig_atomic_t changed = 0;
-// Set by a continue or a resize, taken by the line editor's own loop.
+// Set by a continue or a resize, taken through the port by the terminal
+// layer (a static of this type, since the handlers set them).
 volatile sig_atomic_t redraw = 0;
 volatile sig_atomic_t continued = 0;  // ... by a continue among them
 
@@ -167,6 +168,8 @@ bool terminal_take_redraw() {
   redraw = 0;
   return true;
 }
+
+bool terminal_redraw_marked() { return redraw != 0; }
 
 bool terminal_take_continued() {
   if (!continued) return false;

@@ -42,7 +42,7 @@ int terminal_columns();
 // The terminal's height in rows, asked with the width; 0 when it does not say.
 int terminal_rows();
 
-// The line editor is about to wait for keys. On a terminal whose resizes
+// The port is about to wait for keys. On a terminal whose resizes
 // are not signalled (not the controlling one, or SIGWINCH ignored), the
 // width is asked again after the wait: once per burst of keys.
 void terminal_wait_begins();
@@ -66,9 +66,13 @@ void terminal_resume();
 // again: after a resize of the window. Async-signal-safe.
 void terminal_redraw_due();
 
-// True once after each such mark (the mark is taken). Called from the line
-// editor's loop, never from a handler: the drawing is no work for one.
+// True once after each such mark (the mark is taken). Called when the
+// port's events are taken, never from a handler: the drawing is no work
+// for one.
 bool terminal_take_redraw();
+
+// Whether such a mark stands, without taking it.
+bool terminal_redraw_marked();
 
 // True once after a continue (the mark is taken): the screen may have
 // changed under the line, where a resize that kept the width changed

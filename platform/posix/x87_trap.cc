@@ -8,6 +8,11 @@
 #include "platform/fpu/x87_trap.h"
 #include "platform/posix/signals.h"
 
+// Where the signal's context keeps the unit's words is Linux's own layout.
+#if !defined(__linux__)
+#error "the x87 trap reads the unit's words from Linux's signal context: a port reads its own"
+#endif
+
 namespace platform {
 namespace {
 

@@ -2,7 +2,7 @@
 // The whole-number grammar of cin, read from real pipes.
 #include <gtest/gtest.h>
 
-#include "tests/support.h"
+#include "os_support.h"
 
 using console::cin;
 using console::cout;

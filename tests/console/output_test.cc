@@ -15,7 +15,7 @@
 
 #include "console/handle_io.h"
 #include "platform/process.h"
-#include "tests/support.h"
+#include "os_support.h"
 
 using console::cerr;
 using console::cin;
@@ -76,7 +76,7 @@ TEST(TextModeOutput, LineFeedsGoOutAsCrLf) {
   EXPECT_EQ(s.out.drain(), want);
 }
 
-#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#if defined(__linux__)
 // Linux only: a pipe in packet mode (O_DIRECT), which keeps each write apart.
 TEST(TextModeOutput, TheHandleGetsPiecesOf128BytesOrMore) {
   // A pipe in packet mode keeps each write apart, so the reader sees the

@@ -7,17 +7,17 @@
 #include <cstdlib>
 
 #include "console/real_format.h"
+#include "platform/fpu.h"
 #include "platform/xreal/xreal.h"
-#include "dialogue/dialogue.h"
-#include "tests/console/extended_values.h"
-#include "tests/platform/xreal/host.h"
+#include "tests/support/extended_values.h"
+#include "tests/support/host.h"
 #if !AVERAGE_HOST_HOLDS_EXTENDED
-#include "tests/platform/xreal/mpfr_oracle.h"
+#include "tests/support/mpfr_oracle.h"
 #endif
 #if defined(__x86_64__)
 #include "tests/console/x87_reference_format.h"
 #endif
-#include "tests/support.h"
+#include "os_support.h"
 
 using console::cout;
 using console::ios;
@@ -66,7 +66,7 @@ TEST(RealFormat, TheDialoguesQuotients) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.sum << "/" << c.count);
-    float mean = dialogue::mean_of(static_cast<std::int16_t>(c.sum), static_cast<std::int16_t>(c.count));
+    float mean = platform::fpu_mean(static_cast<std::int16_t>(c.sum), static_cast<std::int16_t>(c.count));
     EXPECT_EQ(text_of(mean), c.want);
   }
 }

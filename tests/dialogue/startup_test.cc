@@ -9,7 +9,7 @@
 #include <string>
 
 #include "dialogue/dialogue.h"
-#include "tests/support.h"
+#include "os_support.h"
 
 namespace {
 
@@ -25,6 +25,9 @@ long data_size() {
 }
 
 TEST(StartUp, BuffersThatCannotBeHadEndTheRunAbnormally) {
+#if !defined(__linux__)
+  GTEST_SKIP() << "the data size is read from Linux's /proc";
+#endif
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the checked build's allocator reports exhaustion itself";
 #endif

@@ -14,21 +14,19 @@ import termios
 import time
 import unittest
 
-from harness import CLEAR, COMMAND, BIN, Grid, Terminal
+from harness import CLEAR, COMMAND, BIN, Grid
+from terminal_case import SHELL_AT_STOP, TerminalCase
 from tools import needs_tracing
 
-
-class TerminalCase(unittest.TestCase):
-    def start(self, **kw):
-        t = Terminal(**kw)
-        self.addCleanup(t.close)
-        return t
+# At 40 columns the number's line fits on the prompt's row; narrowed to 20,
+# the terminal lays that row out again as "Enter a number :12 a" and
+# "bcdefghijkl", and the program draws the line again over those rows.
+TYPED_AT_40 = b"Enter a number :12 abcdefghijkl"
 
 
 class Bursts(TerminalCase):
     def test_a_paste_holding_the_final_key_leaves_what_follows_it_unread(self):
-        t = self.start()
-        t.expect(b"Enter max:")
+        t = self.begin()
         t.wait_line_mode()
         t.type(b"2\r5\r7\rzXYZ")
         self.assertEqual(t.wait(), ord("z"))
@@ -37,40 +35,32 @@ class Bursts(TerminalCase):
         self.assertEqual(t.pending_input(), 3, "XYZ is the shell's")
 
     def test_a_burst_that_ends_inside_an_escape_sequence(self):
-        t = self.start()
-        t.expect(b"Enter max:")
+        t = self.begin()
         t.type(b"1\r12\x1b[")
         # The echo of the burst is out while the rest of the sequence is
         # awaited, not held back until it comes.
         t.expect(b"Enter a number :12", timeout=0.4)
         time.sleep(0.05)
         t.type(b"D3\r")  # Left, then 3 before the 2
-        t.expect(b"Average=132")
-        t.press(b"k")
-        self.assertEqual(t.wait(), ord("k"))
+        self.closing(t, b"132", b"k")
         self.assertEqual(Grid().replay(t.screen).lines(),
                          ["Enter max:1", "Enter a number :132", "Average=132"])
 
     def test_a_stop_between_two_bursts_of_a_paste(self):
-        shell = b"\r\n[1]+  Stopped   average\r\n$ fg\r\naverage\r\n"
         t = self.start(background=True)
         t.fg()
-        t.expect(b"Enter max:")
+        self.opening(t)
         t.wait_line_mode()
         t.type(b"2\r5\r12")  # two lines and the start of a third
         t.expect(b"Enter a number :12")
         t.wait_line_mode()
-        os.kill(t.program, signal.SIGTSTP)
-        t.wait_state("T")
-        os.write(t.slave, shell)
+        self.stop(t, signal.SIGTSTP, SHELL_AT_STOP)
         t.fg()
         t.wait_line_mode()
         t.expect(b"average")
         t.expect(b"Enter a number :12")
         t.type(b"3\r")
-        t.expect(b"Average=")
-        t.press(b"s")
-        self.assertEqual(t.wait(), ord("s"))
+        self.closing(t, b"", b"s")
         self.assertEqual(Grid().replay(t.screen).lines(),
                          ["Enter max:2", "Enter a number :5", "Enter a number :12",
                           "[1]+  Stopped   average", "$ fg", "average", "Enter a number :123",
@@ -78,22 +68,16 @@ class Bursts(TerminalCase):
         self.assertTrue(t.settings_restored())
 
     def test_a_resize_between_two_bursts_of_a_paste(self):
-        t = self.start(width=40)
-        t.expect(b"Enter max:")
+        t = self.begin(width=40)
         t.wait_line_mode()
         t.type(b"2\r5\r12 abcdefghijkl")
         t.expect(b"jkl")
-        t.settle(0.1)
-        at = len(t.screen)
-        t.resize(20)  # the terminal lays the row out again: "...:12 a" / "bcdefghijkl"
-        t.expect(b"Enter a number :12 abcdefghijkl")
+        at = self.resize(t, 20)
+        t.expect(TYPED_AT_40)
         t.type(b"mn\r")
-        t.expect(b"Average=8.5")
-        t.press(b"z")
-        self.assertEqual(t.wait(), ord("z"))
-        g = Grid(20).replay(b"Enter a number :12 a" + b"bcdefghijkl")
-        g.replay(t.screen[at:])
-        self.assertEqual(g.lines(), ["Enter a number :12 a", "bcdefghijklmn", "Average=8.5"])
+        self.closing(t, b"8.5", b"z")
+        self.assertEqual(self.relaid(t, at, 20, TYPED_AT_40),
+                         ["Enter a number :12 a", "bcdefghijklmn", "Average=8.5"])
 
 
 class Widths(TerminalCase):
@@ -101,45 +85,31 @@ class Widths(TerminalCase):
     burst where no resize is signalled: each case resizes where the program
     is told nothing at the time."""
 
-    def resized_line(self, t, at):
-        g = Grid(20).replay(b"Enter a number :12 a" + b"bcdefghijkl")
-        g.replay(t.screen[at:])
-        return g.lines()
-
     def test_a_resize_while_in_the_background_is_drawn_for_once_brought_forward(self):
         t = self.start(background=True, width=40)
         t.fg()
-        t.expect(b"Enter max:")
+        self.opening(t)
         t.type(b"1\r12 abcdefghijkl")
         t.expect(b"jkl")
         t.wait_line_mode()
         t.take_back()  # the shell has the terminal: the resize is signalled to it
-        t.settle(0.1)
-        at = len(t.screen)
-        t.resize(20)
+        at = self.resize(t, 20)
         t.fg()
-        t.expect(b"Enter a number :12 abcdefghijkl")
+        t.expect(TYPED_AT_40)
         t.type(b"mn\r")
-        t.expect(b"Average=12")
-        t.press(b"z")
-        self.assertEqual(t.wait(), ord("z"))
-        self.assertEqual(self.resized_line(t, at),
+        self.closing(t, b"12", b"z")
+        self.assertEqual(self.relaid(t, at, 20, TYPED_AT_40),
                          ["Enter a number :12 a", "bcdefghijklmn", "Average=12"])
 
     def test_with_the_resize_signal_ignored_the_next_burst_sees_the_width(self):
-        t = self.start(width=40, ignore=(signal.SIGWINCH,))
-        t.expect(b"Enter max:")
+        t = self.begin(width=40, ignore=(signal.SIGWINCH,))
         t.type(b"1\r12 abcdefghijkl")
         t.expect(b"jkl")
-        t.settle(0.1)
-        at = len(t.screen)
-        t.resize(20)
+        at = self.resize(t, 20)
         time.sleep(0.1)
         t.type(b"\x019\r")  # Home, across the wrap the terminal now makes
-        t.expect(b"Average=912")
-        t.press(b"z")
-        self.assertEqual(t.wait(), ord("z"))
-        self.assertEqual(self.resized_line(t, at),
+        self.closing(t, b"912", b"z")
+        self.assertEqual(self.relaid(t, at, 20, TYPED_AT_40),
                          ["Enter a number :912", "abcdefghijkl", "Average=912"])
 
     def test_on_a_terminal_that_is_not_the_controlling_one_the_next_burst_sees_the_width(self):
@@ -148,8 +118,7 @@ class Widths(TerminalCase):
         self.addCleanup(os.close, slave)
         size = lambda cols: fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, cols, 0, 0))
         size(40)
-        t = self.start(stdin=slave)
-        t.expect(b"Enter max:")
+        t = self.begin(stdin=slave)
         echo = b""
 
         def echo_until(text):
@@ -185,15 +154,12 @@ class SystemCalls(TerminalCase):
     def test_each_key_typed_by_hand_costs_a_wait_a_read_a_count_and_an_echo(self):
         log = tempfile.NamedTemporaryFile()
         self.addCleanup(log.close)
-        t = self.start(wrap=["strace", "-qq", "-o", log.name])
-        t.expect(b"Enter max:")
+        t = self.begin(wrap=["strace", "-qq", "-o", log.name])
         for key in b"1\r12345\r":
             time.sleep(0.05)
             t.type(bytes([key]))
             t.expect(b"\r\n" if key == 13 else bytes([key]))
-        t.expect(b"Average=12345")
-        t.press(b"a")
-        self.assertEqual(t.wait(), ord("a"))
+        self.closing(t, b"12345", b"a")
         with open(log.name) as f:
             calls = f.read().splitlines()
         # Each call as its name, an ioctl with its request.

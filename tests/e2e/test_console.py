@@ -15,10 +15,11 @@ import time
 import unittest
 
 from harness import COMMAND, base_env, dialogue
+from tools import Case, missing
 
 try:
     import pyte
-except ImportError:  # a missing emulator fails the cases that need it
+except ImportError:  # the cases that need it are skipped (failed under CI)
     pyte = None
 
 UP, LEFT, F1, ESC, BACKSPACE = b"\x1b[A", b"\x1b[D", b"\x1bOP", b"\x1b", b"\x7f"
@@ -29,8 +30,6 @@ class Console:
     `stdout` when given."""
 
     def __init__(self, stdout=None):
-        if pyte is None:
-            raise AssertionError("python3-pyte is not installed")
         self.master, self.slave = os.openpty()
         # The size before start, as a window would have set it.
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
@@ -87,7 +86,12 @@ class Console:
         os.close(self.slave)
 
 
-class ConsoleCase(unittest.TestCase):
+class ConsoleCase(Case):
+    def setUp(self):
+        super().setUp()
+        if pyte is None:
+            missing("python3-pyte is not installed")
+
     def console(self, **kw):
         c = Console(**kw)
         self.addCleanup(c.close)
@@ -173,3 +177,7 @@ class Keys(ConsoleCase):
                 c.expect(2, "Average=4")
                 c.type(key)
                 self.assertEqual(c.wait(), code)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -11,7 +11,9 @@ import termios
 import time
 import unittest
 
-from harness import CLEAR, Grid, Terminal
+from harness import CLEAR, Grid
+from terminal_case import TerminalCase
+from tools import needs_tool
 
 LEFT, RIGHT, UP, DOWN = b"\x1b[D", b"\x1b[C", b"\x1b[A", b"\x1b[B"
 HOME, END, DELETE = b"\x1b[H", b"\x1b[F", b"\x1b[3~"
@@ -36,13 +38,6 @@ def shown(screen):
     return b"".join(line)
 
 
-class TerminalCase(unittest.TestCase):
-    def start(self, **kw):
-        t = Terminal(**kw)
-        self.addCleanup(t.close)
-        return t
-
-
 class Typeahead(TerminalCase):
     # Each: typed before start-up (while the shell's line editor had CR-to-NL
     # mapping and echo off), then typed once the program reads; the mean and
@@ -58,8 +53,7 @@ class Typeahead(TerminalCase):
     def test_keys_queued_before_start_up_are_taken_in_order(self):
         for name, ahead, later, mean, key, status in self.QUEUED:
             with self.subTest(name):
-                t = self.start(typeahead=ahead)
-                t.expect(b"Enter max:")
+                t = self.begin(typeahead=ahead)
                 t.type(later)
                 t.expect(b"Average=" + mean)
                 if key:
@@ -77,7 +71,7 @@ class Typeahead(TerminalCase):
     def test_typeahead_shows_after_its_prompt_and_the_key_never_shows(self):
         t = self.start()
         t.wait_line_mode()
-        t.expect(b"Enter max:")
+        self.opening(t)
         t.type(b"2\r5\r7\rq")
         self.assertEqual(t.wait(), ord("q"))
         self.assertEqual(t.screen, CLEAR + b"Enter max:2\r\nEnter a number :5\r\n"
@@ -121,17 +115,13 @@ class Editing(TerminalCase):
     def test_editing_keys(self):
         for name, keys, number, line in self.CASES:
             with self.subTest(name):
-                t = self.start()
-                t.expect(b"Enter max:")
-                t.type(b"1\r")
-                t.expect(b"Enter a number :")
+                t = self.begin(b"1\r")
                 t.type(keys + b"\r")
                 t.expect(b"Average=" + number)
                 self.assertEqual(shown(t.screen[:t.screen.rfind(b"\r\n")]),
                                  b"Enter a number :" + line)
                 self.assertNotIn(b"\x1b[A", t.screen)
-                t.press(b"e")
-                self.assertEqual(t.wait(), ord("e"))
+                self.closing(t, None, b"e")
                 self.assertEqual(t.pending_input(), 0)
 
     # The user's own editing characters, printable ones among them, as the
@@ -157,16 +147,12 @@ class Editing(TerminalCase):
                     t[6][which] = c
                 return t
             with self.subTest(name):
-                t = self.start(setup=setup)
-                t.expect(b"Enter max:")
-                t.type(b"1\r")
-                t.expect(b"Enter a number :")
+                t = self.begin(b"1\r", setup=setup)
                 t.type(keys + b"\r")
                 t.expect(b"Average=" + number)
                 self.assertEqual(shown(t.screen[:t.screen.rfind(b"\r\n")]),
                                  b"Enter a number :" + line)
-                t.press(b"e")
-                self.assertEqual(t.wait(), ord("e"))
+                self.closing(t, None, b"e")
                 self.assertTrue(t.settings_restored())
 
     # After Escape the editor waits half a second for the rest of a key:
@@ -181,10 +167,7 @@ class Editing(TerminalCase):
     def test_keys_after_escape_over_a_slow_link(self):
         for name, keys, gap, number in self.SLOW:
             with self.subTest(name):
-                t = self.start()
-                t.expect(b"Enter max:")
-                t.type(b"1\r")
-                t.expect(b"Enter a number :")
+                t = self.begin(b"1\r")
                 for i, k in enumerate(keys):
                     if i:
                         time.sleep(gap)
@@ -192,23 +175,17 @@ class Editing(TerminalCase):
                 t.expect(b"Average=" + number)
                 self.assertEqual(t.screen.rsplit(b"Average=", 1)[1], number)
                 self.assertNotIn(b"[D", t.screen)
-                t.press(b"q")
-                self.assertEqual(t.wait(), ord("q"))
+                self.closing(t, None, b"q")
 
     def test_ctrl_l_draws_the_line_again_over_what_else_was_written(self):
         # Another program's output moved the cursor to a fresh row: ^L puts
         # the prompt and the line there, the row's noise written over.
-        t = self.start()
-        t.expect(b"Enter max:")
-        t.type(b"1\r")
-        t.expect(b"Enter a number :")
+        t = self.begin(b"1\r")
         t.type(b"12")
         t.expect(b"12")
         os.write(t.slave, b"\r\nnoise")
         t.type(b"\x0c3\r")
-        t.expect(b"Average=123")
-        t.press(b"l")
-        self.assertEqual(t.wait(), ord("l"))
+        self.closing(t, b"123", b"l")
         self.assertEqual(Grid(80).replay(t.screen).lines(),
                          ["Enter max:1", "Enter a number :12", "Enter a number :123", "Average=123"])
 
@@ -217,19 +194,13 @@ class Editing(TerminalCase):
         # key takes must not grow with the line (make bench shows it).
         count = 32767
         line = b"%d" % count + b" 1" * count
-        t = self.start(width=80)
-        t.expect(b"Enter max:")
+        t = self.begin(width=80)
         t.type(line + b"\r")
-        t.expect(b"Average=", timeout=30)
-        t.press(b"p")
-        self.assertEqual(t.wait(), ord("p"))
+        self.closing(t, b"", b"p", timeout=30)
         self.assertTrue(t.screen.endswith(b"Average=1"), t.screen[-40:])
 
     def test_up_and_down_recall_the_earlier_lines(self):
-        t = self.start()
-        t.expect(b"Enter max:")
-        t.type(b"3\r")
-        t.expect(b"Enter a number :")
+        t = self.begin(b"3\r")
         t.type(b"4\r")
         t.expect(b"Enter a number :")
         t.type(b"\r" + UP + b"\r")  # an empty line is not kept: 4 again
@@ -239,29 +210,20 @@ class Editing(TerminalCase):
         t.type(b"55" + UP * 3 + DOWN * 3 + b"\r")
         t.expect(b"Average=21")
         self.assertEqual(shown(t.screen[:t.screen.rfind(b"\r\n")]), b"Enter a number :55")
-        t.press(b"u")
-        self.assertEqual(t.wait(), ord("u"))
+        self.closing(t, None, b"u")
 
     def test_a_sequence_dribbled_15_ms_apart_is_one_key(self):
-        t = self.start()
-        t.expect(b"Enter max:")
-        t.type(b"1\r")
-        t.expect(b"Enter a number :")
+        t = self.begin(b"1\r")
         t.type(b"2")
         t.type_slowly(LEFT, 0.015)
         t.type(b"1\r")
-        t.expect(b"Average=12")
-        t.press(b"d")
-        self.assertEqual(t.wait(), ord("d"))
+        self.closing(t, b"12", b"d")
 
     def test_a_line_longer_than_the_terminals_own_limit_is_taken_whole(self):
         line = b"3" + b" " * 5000 + b"10 20 30"
-        t = self.start()
-        t.expect(b"Enter max:")
+        t = self.begin()
         t.type(line + b"\r")
-        t.expect(b"Average=20", timeout=20)
-        t.press(b"l")
-        self.assertEqual(t.wait(), ord("l"))
+        self.closing(t, b"20", b"l", timeout=20)
         self.assertEqual(t.screen, CLEAR + b"Enter max:" + line + b"\r\n" +
                          b"Enter a number :" * 3 + b"Average=20")
 
@@ -275,16 +237,13 @@ class Editing(TerminalCase):
         # the room.
         blanks = 120000
         line = b"2" + b" " * blanks + b"10 20"
-        t = self.start(limits=[(resource.RLIMIT_DATA, 1 << 20)])
-        t.expect(b"Enter max:")
+        t = self.begin(limits=[(resource.RLIMIT_DATA, 1 << 20)])
         t.type(line + b"\r")
         t.expect(b"Enter a number :", timeout=60)
         t.type(b"4\r")
         t.expect(b"Enter a number :")
         t.type(UP + b"\r")  # recall still works
-        t.expect(b"Average=4")
-        t.press(b"m")
-        self.assertEqual(t.wait(), ord("m"))
+        self.closing(t, b"4", b"m")
         kept = t.screen.index(b"\r\n") - len(CLEAR + b"Enter max:2")
         self.assertGreater(kept, 0)
         self.assertLess(kept, blanks)
@@ -297,45 +256,33 @@ class Editing(TerminalCase):
     def test_a_key_put_in_mid_line_that_finds_no_room_is_dropped(self):
         # The count's line, then more blanks than the room left, then a 9
         # put before it all: it is dropped, and the count is still 2.
-        t = self.start(limits=[(resource.RLIMIT_DATA, 1 << 20)])
-        t.expect(b"Enter max:")
+        t = self.begin(limits=[(resource.RLIMIT_DATA, 1 << 20)])
         t.type(b"2" + b" " * 120000 + HOME + b"9\r")
         t.expect(b"Enter a number :", timeout=60)
         t.type(b"4\r4\r")
-        t.expect(b"Average=4")
-        t.press(b"m")
-        self.assertEqual(t.wait(), ord("m"))
+        self.closing(t, b"4", b"m")
         self.assertEqual(t.screen.count(b"Enter a number :"), 2)
 
     def test_enter_shows_as_cr_lf_without_the_terminals_own_lf_mapping(self):
         # Without output processing the LF mapping is off too.
         for name, off in (("no LF mapping", termios.ONLCR), ("no output processing", termios.OPOST)):
             with self.subTest(name):
-                t = self.start(setup=lambda s: [s[0], s[1] & ~off, *s[2:]])
-                t.expect(b"Enter max:")
-                t.type(b"1\r")
-                t.expect(b"Enter a number :")
+                t = self.begin(b"1\r", setup=lambda s: [s[0], s[1] & ~off, *s[2:]])
                 t.type(b"8\r")
-                t.expect(b"Average=8")
-                t.press(b"k")
-                self.assertEqual(t.wait(), ord("k"))
+                self.closing(t, b"8", b"k")
                 self.assertEqual(t.screen,
                                  CLEAR + b"Enter max:1\r\nEnter a number :8\r\nAverage=8")
                 self.assertTrue(t.settings_restored())
+
 
 class Screen(TerminalCase):
     def answer(self, keys, width=None, count=b"1\r", term="xterm", at_once=False):
         """Answers the count, then types keys and Enter at the number prompt;
         the screen's lines as a terminal shows them at the end (one that
         wraps at once, with at_once)."""
-        t = self.start(width=width, term=term)
-        t.expect(b"Enter max:")
-        t.type(count)
-        t.expect(b"Enter a number :")
+        t = self.begin(count, width=width, term=term)
         t.type(keys + b"\r")
-        t.expect(b"Average=")
-        t.press(b"w")
-        self.assertEqual(t.wait(), ord("w"))
+        self.closing(t, b"", b"w")
         self.assertTrue(t.settings_restored())
         return t, Grid(width or 80, at_once=at_once).replay(t.screen).lines()
 
@@ -380,16 +327,11 @@ class Tabs(Screen):
                    width=20)
 
     def test_recall_of_a_line_with_tabs(self):
-        t = self.start()
-        t.expect(b"Enter max:")
-        t.type(b"2\t\t\r")
-        t.expect(b"Enter a number :")
+        t = self.begin(b"2\t\t\r")
         t.type(b"1\r")
         t.expect(b"Enter a number :")
         t.type(b"3\t7" + UP + UP + b"\r")
-        t.expect(b"Average=")
-        t.press(b"r")
-        self.assertEqual(t.wait(), ord("r"))
+        self.closing(t, b"", b"r")
         self.assertEqual(Grid().replay(t.screen).lines(),
                          ["Enter max:2", "Enter a number :1", "Enter a number :2", "Average=1.5"])
 
@@ -486,14 +428,9 @@ class Wrapping(Screen):
                  ["Enter max:", "1", "Enter a nu", "mber :7", "Average=7"])):
             for term in ("xterm", "ansi"):
                 with self.subTest(width=width, keys=keys, term=term):
-                    t = self.start(width=width, term=term)
-                    t.expect(b"Enter max:")
-                    t.type(count)
-                    t.expect(b"Enter a number :")
+                    t = self.begin(count, width=width, term=term)
                     t.type(keys + b"\r")
-                    t.expect(b"Average=7")
-                    t.press(b"f")
-                    self.assertEqual(t.wait(), ord("f"))
+                    self.closing(t, b"7", b"f")
                     self.assertEqual(Grid(width).replay(t.screen).lines(), lines)
 
     def test_a_terminal_that_cannot_move_up_keeps_the_line_on_its_row(self):
@@ -535,24 +472,17 @@ class Wrapping(Screen):
         ])
 
     def test_a_resize_draws_the_line_again_for_the_new_width(self):
-        t = self.start(width=40)
-        t.expect(b"Enter max:")
-        t.type(b"1\r")
-        t.expect(b"Enter a number :")
+        t = self.begin(b"1\r", width=40)
         t.type(b"12 abcdefghijkl")
         t.expect(b"jkl")
-        t.settle(0.1)
-        at = len(t.screen)
-        t.resize(20)  # the terminal lays the row out again: "...:12 a" / "bcdefghijkl"
+        # The terminal lays the row out again: "...:12 a" / "bcdefghijkl".
+        at = self.resize(t, 20)
         t.expect(b"Enter a number :12 abcdefghijkl")
         t.type(b"Z\r")
-        t.expect(b"Average=12")
-        t.press(b"z")
-        self.assertEqual(t.wait(), ord("z"))
+        self.closing(t, b"12", b"z")
         # What the program wrote after the resize, replayed on the new rows.
-        g = Grid(20).replay(b"Enter a number :12 a" + b"bcdefghijkl")
-        g.replay(t.screen[at:])
-        self.assertEqual(g.lines(), ["Enter a number :12 a", "bcdefghijklZ", "Average=12"])
+        self.assertEqual(self.relaid(t, at, 20, b"Enter a number :12 abcdefghijkl"),
+                         ["Enter a number :12 a", "bcdefghijklZ", "Average=12"])
 
     def test_a_resize_goes_no_higher_than_the_screen(self):
         # The screen's rows are counted from the clear. The count's line
@@ -565,20 +495,13 @@ class Wrapping(Screen):
                 (None, b"12 abcdefghijklmnopqrstuvwxyz", 20, b"\rhijklmnopqrstuvwxyz\x1b[J"),
                 (b"1\r", b"12 abcdefghijklmnopqrs", 10, b"\x1b[1A\rbcdefghijklmnopqrs\x1b[J")):
             with self.subTest(count=count):
-                t = self.start(width=40)
-                t.expect(b"Enter max:")
-                if count:
-                    t.type(count)
-                    t.expect(b"Enter a number :")
+                t = self.begin(count, width=40)
                 t.type(typed)
                 t.expect(typed[-3:])
-                t.settle(0.1)
-                at = len(t.screen)
-                t.resize(narrow)
-                t.settle(0.3)
-                self.assertEqual(t.screen[at:], want)
-                self.assertNotIn(b"\r\x1b[J", t.screen[at:])
-                self.assertNotIn(b"\r\x1b[K", t.screen[at:])
+                drawn = self.redraw(t, narrow)
+                self.assertEqual(drawn, want)
+                self.assertNotIn(b"\r\x1b[J", drawn)
+                self.assertNotIn(b"\r\x1b[K", drawn)
 
     def test_a_resize_after_the_line_scrolled_the_screen_and_home(self):
         # Three rows: the line's third row scrolls the screen, and Home puts
@@ -586,80 +509,48 @@ class Wrapping(Screen):
         # is the line's second row, drawn from there.
         t = self.start(width=20)
         t.resize(20, 3)
-        t.expect(b"Enter max:")
-        t.type(b"1\r")
-        t.expect(b"Enter a number :")
+        self.opening(t, b"1\r")
         t.type(b"12 " + b"a" * 30 + HOME)
-        t.settle(0.2)
-        at = len(t.screen)
-        t.resize(10, 3)
-        t.settle(0.3)
-        self.assertTrue(t.screen[at:].startswith(b"\rmber :12 a"), t.screen[at:])
+        drawn = self.redraw(t, 10, 3, quiet=0.2)
+        self.assertTrue(drawn.startswith(b"\rmber :12 a"), drawn)
         t.type(b"\r")
-        t.expect(b"Average=12")
-        t.press(b"g")
-        self.assertEqual(t.wait(), ord("g"))
+        self.closing(t, b"12", b"g")
 
     def test_a_resize_on_a_terminal_that_cannot_move_up(self):
         # The row narrows from 30 columns to 20: the line is drawn again on
         # its row for the new width, its window never reaching column 20.
-        t = self.start(width=30, term="dumb")
-        t.expect(b"Enter max:")
-        t.type(b"1\r")
-        t.expect(b"Enter a number :")
+        t = self.begin(b"1\r", width=30, term="dumb")
         t.type(b"12 abcdefghijklmnopq")
         t.expect(b"q")
-        t.settle(0.1)
-        at = len(t.screen)
-        t.resize(20)
-        t.settle(0.3)
-        after = t.screen[at:]
+        after = self.redraw(t, 20)
         self.assertTrue(after.startswith(b"\r"), after)
         g = Grid(20).replay(after)
         self.assertEqual(len(g.lines()), 1, g.lines())
         self.assertLessEqual(len(g.lines()[0]), 19)
         t.type(b"\r")
-        t.expect(b"Average=12")
-        t.press(b"d")
-        self.assertEqual(t.wait(), ord("d"))
+        self.closing(t, b"12", b"d")
 
     def test_a_resize_counts_the_rows_the_prompt_wrapped_over(self):
         # At 12 columns the number prompt takes two rows, so the line starts
         # on the screen's third; at 6 columns the cursor stands five rows
         # below the line's start, of which three are on the screen.
-        t = self.start(width=12)
-        t.expect(b"Enter max:")
-        t.type(b"1\r")
-        t.expect(b"Enter a number :")
+        t = self.begin(b"1\r", width=12)
         t.type(b"12 abcdefghijklmnopq")
         t.expect(b"opq")
-        t.settle(0.1)
-        at = len(t.screen)
-        t.resize(6)
-        t.settle(0.3)
-        self.assertTrue(t.screen[at:].startswith(b"\x1b[3A\r"), t.screen[at:])
+        drawn = self.redraw(t, 6)
+        self.assertTrue(drawn.startswith(b"\x1b[3A\r"), drawn)
         t.type(b"\r")
-        t.expect(b"Average=12")
-        t.press(b"c")
-        self.assertEqual(t.wait(), ord("c"))
+        self.closing(t, b"12", b"c")
 
     def test_a_resize_that_keeps_the_width_draws_nothing(self):
-        t = self.start(width=20)
-        t.expect(b"Enter max:")
-        t.type(b"1\r")
-        t.expect(b"Enter a number :")
+        t = self.begin(b"1\r", width=20)
         t.type(b"12 abcdefghijkl")
         t.expect(b"jkl")
-        t.settle(0.1)
-        at = len(t.screen)
-        t.resize(20, 30)
-        t.settle(0.3)
-        self.assertEqual(t.screen[at:], b"")
+        self.assertEqual(self.redraw(t, 20, 30), b"")
         t.type(b"\r")
-        t.expect(b"Average=12")
-        t.press(b"h")
-        self.assertEqual(t.wait(), ord("h"))
+        self.closing(t, b"12", b"h")
 
+    @needs_tool("tic")
     def test_the_terminal_descriptions_width_when_the_window_gives_none(self):
         # A fresh pseudo-terminal reports no size: the description's cols
         # (30 here, from an entry of the test's own) is the width.
@@ -668,14 +559,9 @@ class Wrapping(Screen):
             with open(src, "w") as f:
                 f.write("xterm-narrow|xterm 30 columns wide,\n\tcols#30, use=xterm,\n")
             subprocess.run(["tic", "-x", "-o", d, src], check=True, capture_output=True)
-            t = self.start(term="xterm-narrow", env={"TERMINFO": d})
-            t.expect(b"Enter max:")
-            t.type(b"1\r")
-            t.expect(b"Enter a number :")
+            t = self.begin(b"1\r", term="xterm-narrow", env={"TERMINFO": d})
             t.type(b"12 " + b"a" * 20 + LEFT * 15 + b"Z\r")
-            t.expect(b"Average=12")
-            t.press(b"t")
-            self.assertEqual(t.wait(), ord("t"))
+            self.closing(t, b"12", b"t")
         self.assertEqual(Grid(30).replay(t.screen).lines(),
                          ["Enter max:1", "Enter a number :12 " + "a" * 5 + "Z" + "a" * 5,
                           "a" * 10, "Average=12"])
@@ -700,16 +586,11 @@ class Wrapping(Screen):
         for name, keys, mean, last in (("up", UP, "7", [long[:4], long[4:]]),
                                        ("up and down", UP + DOWN, "6", ["5"])):
             with self.subTest(name):
-                t = self.start(width=20)
-                t.expect(b"Enter max:")
-                t.type(b"2\r")
-                t.expect(b"Enter a number :")
+                t = self.begin(b"2\r", width=20)
                 t.type(long.encode() + b"\r")
                 t.expect(b"Enter a number :")
                 t.type(b"5" + keys + b"\r")
-                t.expect(b"Average=" + mean.encode())
-                t.press(b"d")
-                self.assertEqual(t.wait(), ord("d"))
+                self.closing(t, mean.encode(), b"d")
                 self.assertEqual(Grid(20).replay(t.screen).lines(),
                                  ["Enter max:2", "Enter a number :" + long[:4], long[4:],
                                   "Enter a number :" + last[0], *last[1:], "Average=" + mean])

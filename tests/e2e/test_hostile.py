@@ -8,7 +8,7 @@ import tempfile
 import unittest
 
 from harness import COMMAND, FAULT, base_env, dialogue, next_read_of_input, redirected
-from tools import needs_tool
+from tools import Case, needs_tool
 from reference import int16, mean_text, typed_value
 
 LOST_FULL = b"average: output lost: No space left on device\r\n"
@@ -36,7 +36,7 @@ def run_fds(stdin_bytes=b"", stdin=None, stdout=None, stderr=None):
     return out, err, p.returncode
 
 
-class RefusedOutput(unittest.TestCase):
+class RefusedOutput(Case):
     def test_output_on_dev_full_is_reported_lost_and_the_status_kept(self):
         with open("/dev/full", "wb") as full:
             _, err, status = run_fds(b"2 1 2\n", stdout=full)
@@ -64,7 +64,7 @@ class RefusedOutput(unittest.TestCase):
         self.assertEqual(err, b"")
 
 
-class OddInput(unittest.TestCase):
+class OddInput(Case):
     def test_closed_or_empty_input_leaves_the_count_at_zero(self):
         for stdin in ("closed", subprocess.DEVNULL):
             with self.subTest(stdin=stdin):
@@ -96,7 +96,7 @@ class OddInput(unittest.TestCase):
                 self.assertEqual((out, err, status), (b"Enter max:", FAULT, 3))
 
 
-class InterruptedAndDribbled(unittest.TestCase):
+class InterruptedAndDribbled(Case):
     TEXT = b"3\n10\n20\n30\n"
 
     def strace_run(self, f, *args):
@@ -144,7 +144,7 @@ class InterruptedAndDribbled(unittest.TestCase):
         self.assertEqual(out, dialogue(3, b"13.666667"))
 
 
-class CountsAtTheEdges(unittest.TestCase):
+class CountsAtTheEdges(Case):
     def run_count(self, count, numbers):
         text = (str(count) + "\n" + "\n".join(str(n) for n in numbers) + "\n").encode()
         return redirected(text, timeout=120)

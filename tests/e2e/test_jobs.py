@@ -7,7 +7,8 @@ import signal
 import termios
 import unittest
 
-from harness import BIN, CLEAR, COMMAND, Grid, Terminal
+from harness import BIN, CLEAR, COMMAND, Grid
+from terminal_case import SHELL_AT_STOP, TerminalCase
 from tools import open_pty
 
 # Signals whose default action ends the process, with or without a core dump.
@@ -21,26 +22,16 @@ if COMMAND[0] != BIN:
     ENDING.remove(signal.SIGRTMIN)
 
 
-class TerminalCase(unittest.TestCase):
-    def start(self, **kw):
-        t = Terminal(**kw)
-        self.addCleanup(t.close)
-        return t
-
+class JobCase(TerminalCase):
     def at_number_prompt(self, t):
-        t.expect(b"Enter max:")
+        """Takes a run to its first read of a typed line (the count's), in
+        line mode: the other place a signal finds it, besides the key wait
+        (in_key_wait)."""
+        self.opening(t)
         t.wait_line_mode()
 
-    def in_key_wait(self, t):
-        t.expect(b"Enter max:")
-        t.type(b"1\r")
-        t.expect(b"Enter a number :")
-        t.type(b"2\r")
-        t.expect(b"Average=2")
-        t.wait_key_mode()
 
-
-class EndingSignals(TerminalCase):
+class EndingSignals(JobCase):
     def test_each_ending_signal_restores_the_settings_and_ends_the_run_by_itself(self):
         for where in (self.at_number_prompt, self.in_key_wait):
             for sig in ENDING:
@@ -53,13 +44,13 @@ class EndingSignals(TerminalCase):
                     self.assertTrue(t.settings_restored())
 
 
-class Stops(TerminalCase):
+class Stops(JobCase):
     def test_a_stop_gives_the_terminal_back_and_a_continue_takes_it_again(self):
         # Run as a job of a shell: a session leader's own group is orphaned,
         # and the kernel does not stop an orphaned group for SIGTSTP.
-        for where, mode, finish, status in (
-                ("key wait", "wait_key_mode", b"k", ord("k")),
-                ("number prompt", "wait_line_mode", b"1\r6\r", None)):
+        for where, key_wait, finish, status in (
+                ("key wait", True, b"k", ord("k")),
+                ("number prompt", False, b"1\r6\r", None)):
             for stop in (signal.SIGTSTP, signal.SIGSTOP):
                 with self.subTest(where=where, stop=signal.Signals(stop).name):
                     t = self.start(background=True)
@@ -67,28 +58,19 @@ class Stops(TerminalCase):
                     self.in_key_wait(t) if where == "key wait" else self.at_number_prompt(t)
                     # A second Ctrl-Z finds the first one's way back in place.
                     for _ in range(2 if stop == signal.SIGTSTP else 1):
-                        os.kill(t.program, stop)
-                        t.wait_state("T")
+                        self.stop(t, stop)
                         if stop == signal.SIGTSTP:
                             self.assertTrue(t.settings_restored(), "given back before the stop")
-                        else:
-                            # SIGSTOP cannot be caught: the shell puts its own
-                            # cooked settings in, as it does for a stopped job.
-                            termios.tcsetattr(t.slave, termios.TCSANOW, t.before)
-                        os.kill(t.program, signal.SIGCONT)
-                        getattr(t, mode)()
-                    t.type(finish)
+                        self.resume(t, key_wait)
                     if status is None:  # then a normal end
-                        t.expect(b"Average=6")
-                        t.press(b"z")
-                    self.assertEqual(t.wait(), status or ord("z"), "the key was taken without Enter")
+                        t.type(finish)
+                        self.closing(t, b"6", b"z", msg="the key was taken without Enter")
+                    else:
+                        self.closing(t, None, finish, status, "the key was taken without Enter")
                     self.assertTrue(t.settings_restored())
 
     def test_a_half_typed_line_is_shown_again_after_a_stop(self):
-        # What the shell writes while the job is stopped: its notice, its
-        # prompt, the fg typed and the job's name, leaving the cursor at the
-        # start of a fresh row.
-        shell = b"\r\n[1]+  Stopped   average\r\n$ fg\r\naverage\r\n"
+        shell = SHELL_AT_STOP
         for stop, between, width, lines in (
                 (signal.SIGTSTP, shell, None,
                  ["Enter a number :12", "[1]+  Stopped   average", "$ fg", "average",
@@ -104,31 +86,22 @@ class Stops(TerminalCase):
             with self.subTest(stop=signal.Signals(stop).name, between=between, width=width):
                 t = self.start(background=True, width=width)
                 t.fg()
-                t.expect(b"Enter max:")
-                t.type(b"1\r")
-                t.expect(b"Enter a number :")
+                self.opening(t, b"1\r")
                 typed = b"12" if width is None else b"12 xxxxxxx"
                 t.type(typed)
                 t.expect(typed)
                 t.wait_line_mode()
-                os.kill(t.program, stop)
-                t.wait_state("T")
-                os.write(t.slave, between)
-                if stop == signal.SIGSTOP:
-                    termios.tcsetattr(t.slave, termios.TCSANOW, t.before)
-                os.kill(t.program, signal.SIGCONT)
-                t.wait_line_mode()
+                self.stop(t, stop, between)
+                self.resume(t)
                 t.expect(b"Enter a number :" + typed[:4])
                 t.type(b"3\r")
-                t.expect(b"Average=")
-                t.press(b"s")
-                self.assertEqual(t.wait(), ord("s"))
+                self.closing(t, b"", b"s")
                 self.assertEqual(Grid(width or 80).replay(t.screen).lines(),
                                  ["Enter max:1", *lines, "Average=" + ("123" if width is None else "12")])
                 self.assertTrue(t.settings_restored())
 
     def test_the_result_is_shown_again_after_a_stop_in_the_key_wait(self):
-        shell = b"\r\n[1]+  Stopped   average\r\n$ fg\r\naverage\r\n"
+        shell = SHELL_AT_STOP
         for stop, between, number, lines in (
                 (signal.SIGTSTP, shell, b"2\r",
                  ["Enter a number :2", "Average=2", "[1]+  Stopped   average", "$ fg", "average",
@@ -145,48 +118,32 @@ class Stops(TerminalCase):
             with self.subTest(stop=signal.Signals(stop).name, between=between, number=number):
                 t = self.start(background=True)
                 t.fg()
-                t.expect(b"Enter max:")
-                t.type(b"1\r")
-                t.expect(b"Enter a number :")
+                self.opening(t, b"1\r")
                 t.type(number)
                 t.expect(b"Average=2")
                 t.wait_key_mode()
                 t.settle(0.1)
-                os.kill(t.program, stop)
-                t.wait_state("T")
-                os.write(t.slave, between)
-                if stop == signal.SIGSTOP:
-                    termios.tcsetattr(t.slave, termios.TCSANOW, t.before)
-                os.kill(t.program, signal.SIGCONT)
-                t.wait_key_mode()
+                self.stop(t, stop, between)
+                self.resume(t, key_wait=True)
                 t.settle(0.2)
-                t.press(b"r")
-                self.assertEqual(t.wait(), ord("r"))
+                self.closing(t, None, b"r")
                 self.assertEqual(Grid(80).replay(t.screen).lines(), ["Enter max:1", *lines])
                 self.assertTrue(t.settings_restored())
 
     def test_a_half_typed_line_on_a_terminal_that_cannot_move_up(self):
         # The line kept to its row is drawn again whole after fg, its
         # prompt first, on the fresh row the shell left.
-        shell = b"\r\n[1]+  Stopped   average\r\n$ fg\r\naverage\r\n"
         t = self.start(background=True, term="dumb", width=30)
         t.fg()
-        t.expect(b"Enter max:")
-        t.type(b"1\r")
-        t.expect(b"Enter a number :")
+        self.opening(t, b"1\r")
         t.type(b"12 abc")
         t.expect(b"abc")
         t.wait_line_mode()
-        os.kill(t.program, signal.SIGTSTP)
-        t.wait_state("T")
-        os.write(t.slave, shell)
-        os.kill(t.program, signal.SIGCONT)
-        t.wait_line_mode()
+        self.stop(t, signal.SIGTSTP, SHELL_AT_STOP)
+        self.resume(t)
         t.settle(0.2)
         t.type(b"d\r")
-        t.expect(b"Average=12")
-        t.press(b"s")
-        self.assertEqual(t.wait(), ord("s"))
+        self.closing(t, b"12", b"s")
         self.assertEqual(Grid(30).replay(t.screen).lines(),
                          ["Enter max:1", "Enter a number :12 abc", "[1]+  Stopped   average", "$ fg",
                           "average", "Enter a number :12 abcd", "Average=12"])
@@ -197,39 +154,28 @@ class Stops(TerminalCase):
         # continue with nothing written between leaves that row alone.
         t = self.start(background=True)
         t.fg()
-        t.expect(b"Enter max:")
-        t.type(b"2\r")
-        t.expect(b"Enter a number :")
+        self.opening(t, b"2\r")
         t.type(b"2 \x04")
         t.expect(b"Enter a number :")
         t.wait_line_mode()
         t.settle(0.1)
-        os.kill(t.program, signal.SIGSTOP)
-        t.wait_state("T")
-        termios.tcsetattr(t.slave, termios.TCSANOW, t.before)
-        os.kill(t.program, signal.SIGCONT)
-        t.wait_line_mode()
+        self.stop(t, signal.SIGSTOP)
+        self.resume(t)
         t.settle(0.2)
         self.assertEqual(Grid(80).replay(t.screen).lines(),
                          ["Enter max:2", "Enter a number :2 Enter a number :"])
         t.type(b"4\r")
-        t.expect(b"Average=3")
-        t.press(b"u")
-        self.assertEqual(t.wait(), ord("u"))
+        self.closing(t, b"3", b"u")
 
     def test_continued_in_the_background_it_waits_for_the_foreground_to_draw(self):
         t = self.start(background=True)
         t.fg()
-        t.expect(b"Enter max:")
-        t.type(b"1\r")
-        t.expect(b"Enter a number :")
+        self.opening(t, b"1\r")
         t.type(b"12")
         t.expect(b"12")
         t.wait_line_mode()
-        os.kill(t.program, signal.SIGSTOP)
-        t.wait_state("T")
+        self.stop(t, signal.SIGSTOP)
         t.take_back()
-        termios.tcsetattr(t.slave, termios.TCSANOW, t.before)
         os.kill(t.program, signal.SIGCONT)  # as kill -CONT does, the shell keeping the terminal
         t.wait_state("T")
         t.settle(0.1)
@@ -240,9 +186,7 @@ class Stops(TerminalCase):
         t.expect(b"Enter a number :12")
         self.assertGreater(t.mark, drawn, "drawn again once in the foreground")
         t.type(b"3\r")
-        t.expect(b"Average=123")
-        t.press(b"c")
-        self.assertEqual(t.wait(), ord("c"))
+        self.closing(t, b"123", b"c")
 
 
 class Background(TerminalCase):
@@ -253,11 +197,9 @@ class Background(TerminalCase):
         self.assertEqual(t.screen, b"", "nothing written from the background")
         self.assertTrue(t.settings_restored(), "the settings untouched from the background")
         t.fg()
-        t.expect(b"Enter max:")
+        self.opening(t)
         t.type(b"2\r3\r4\r")
-        t.expect(b"Average=3.5")
-        t.press(b"b")
-        self.assertEqual(t.wait(), ord("b"))
+        self.closing(t, b"3.5", b"b")
         self.assertEqual(t.screen, CLEAR + b"Enter max:2\r\nEnter a number :3\r\n"
                          b"Enter a number :4\r\nAverage=3.5")
         self.assertTrue(t.settings_restored())
@@ -283,8 +225,7 @@ class OtherTerminal(TerminalCase):
         self.addCleanup(os.close, master)
         self.addCleanup(os.close, slave)
         before = termios.tcgetattr(slave)
-        t = self.start(stdin=slave)
-        t.expect(b"Enter max:")
+        t = self.begin(stdin=slave)
         os.write(master, b"1\r9\r")
         t.expect(b"Average=9")
         t.wait_settings(lambda _: not termios.tcgetattr(slave)[3] & termios.ISIG,
@@ -296,20 +237,15 @@ class OtherTerminal(TerminalCase):
 
 class KeyWait(TerminalCase):
     def test_a_resize_in_the_key_wait_draws_the_mean_again_for_the_new_width(self):
-        t = self.start(width=20)
-        t.expect(b"Enter max:")
+        t = self.begin(width=20)
         t.type(b"2\r12\r13\r")
         t.expect(b"Average=12.5")
         t.wait_key_mode()
-        t.settle(0.1)
-        at = len(t.screen)
-        t.resize(10)  # the terminal lays the row out again: "Average=12" / ".5"
+        # The terminal lays the row out again: "Average=12" / ".5".
+        at = self.resize(t, 10)
         t.settle(0.3)
-        t.press(b"k")
-        self.assertEqual(t.wait(), ord("k"))
-        g = Grid(10).replay(b"Average=12.5")
-        g.replay(t.screen[at:])
-        self.assertEqual(g.lines(), ["Average=12", ".5"])
+        self.closing(t, None, b"k")
+        self.assertEqual(self.relaid(t, at, 10, b"Average=12.5"), ["Average=12", ".5"])
 
     def test_escape_alone_answers_without_the_line_editors_longer_wait(self):
         # The key wait gives a sequence 100 ms after Escape, the number

@@ -10,10 +10,10 @@ import time
 import unittest
 
 from harness import COMMAND, FAULT, base_env, dialogue, next_read_of_input, redirected
-from tools import needs_tool
+from tools import Case, needs_tool
 
 
-class Redirected(unittest.TestCase):
+class Redirected(Case):
     def test_whole_runs_from_a_file(self):
         cases = [
             (b"3\n10\n20\n30\n", 3, b"20"),
@@ -138,11 +138,7 @@ class Redirected(unittest.TestCase):
         self.assertEqual(written, ["Enter max:", "Enter a number :", "Average=", "8"])
 
 
-if __name__ == "__main__":
-    unittest.main()
-
-
-class SystemCalls(unittest.TestCase):
+class SystemCalls(Case):
     @needs_tool("strace")
     def test_one_read_per_block_and_one_write_per_flush_with_output(self):
         rng = random.Random(7)
@@ -167,3 +163,7 @@ class SystemCalls(unittest.TestCase):
         self.assertEqual(len(writes), 302)
         self.assertTrue(all(not c.endswith("= 0") for c in writes))
         self.assertFalse([c for c in calls if c.startswith("write(2,")])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -10,21 +10,14 @@ import time
 import unittest
 from unittest import mock
 
-from harness import CLEAR, FAULT, Grid, Terminal, base_env, dialogue, exit_code, next_read_of_input
+from harness import CLEAR, FAULT, Grid, base_env, dialogue, exit_code, next_read_of_input
+from terminal_case import TerminalCase
 from tools import needs_tool
-
-
-class TerminalCase(unittest.TestCase):
-    def start(self, **kw):
-        t = Terminal(**kw)
-        self.addCleanup(t.close)
-        return t
 
 
 class TypicalRun(TerminalCase):
     def test_exact_screen_and_status(self):
-        t = self.start()
-        t.expect(b"Enter max:")
+        t = self.begin()
         self.assertTrue(t.screen.startswith(CLEAR + b"Enter max:"), t.screen)
         t.type(b"3\r")
         for n in (b"10", b"20", b"30"):
@@ -34,8 +27,7 @@ class TypicalRun(TerminalCase):
         t.expect(b"Average=20")
         time.sleep(0.2)
         self.assertTrue(t.running(), "waits for a key")
-        t.press(b"a")
-        self.assertEqual(t.wait(), 97)
+        self.closing(t, None, b"a", 97)
         self.assertEqual(
             t.screen,
             CLEAR + b"Enter max:3\r\nEnter a number :10\r\nEnter a number :20\r\n"
@@ -43,19 +35,14 @@ class TypicalRun(TerminalCase):
         self.assertTrue(t.settings_restored())
 
     def test_each_prompt_is_on_screen_before_its_read_waits(self):
-        t = self.start()
-        t.expect(b"Enter max:")
-        t.type(b"2\r")
-        t.expect(b"Enter a number :")
+        t = self.begin(b"2\r")
         time.sleep(0.2)
         t.settle()
         self.assertTrue(t.screen.endswith(b"2\r\nEnter a number :"), t.screen)
         t.type(b"7\r")
         t.expect(b"7\r\nEnter a number :")
         t.type(b"8\r")
-        t.expect(b"Average=7.5")
-        t.press(b"\r")
-        self.assertEqual(t.wait(), 13)
+        self.closing(t, b"7.5", b"\r", 13)
 
     def test_with_output_on_a_pipe_each_prompt_is_out_before_its_read_waits(self):
         # Handle 1 is no character device here: only the tie brings each
@@ -83,25 +70,21 @@ class TypicalRun(TerminalCase):
             done = next_read_of_input(t.pid, done)
             self.assertEqual(arrived(), b"Enter max:" + b"Enter a number :" * prompts)
         t.type(b"6\r")
-        t.press(b"k")
-        self.assertEqual(t.wait(), ord("k"))
+        self.closing(t, None, b"k")
         self.assertEqual(arrived(), dialogue(2, b"5"))
 
 
 class TypedLines(TerminalCase):
     def test_several_numbers_on_one_line(self):
-        t = self.start()
-        t.expect(b"Enter max:")
+        t = self.begin()
         t.type(b"2 5 7\r")
         t.expect(b"Average=6")
         self.assertTrue(t.screen.endswith(
             b"Enter max:2 5 7\r\nEnter a number :Enter a number :Average=6"), t.screen)
-        t.press(b"q")
-        self.assertEqual(t.wait(), ord("q"))
+        self.closing(t, None, b"q")
 
     def test_enter_alone_writes_no_new_prompt(self):
-        t = self.start()
-        t.expect(b"Enter max:")
+        t = self.begin()
         t.type(b"\r")
         t.type(b"\r")
         t.expect(b"\r\n\r\n")
@@ -110,34 +93,24 @@ class TypedLines(TerminalCase):
         t.type(b"1\r")
         t.expect(b"Enter a number :")
         t.type(b"-32768\r")
-        t.expect(b"Average=-32768")
-        t.press(b"z")
-        self.assertEqual(t.wait(), ord("z"))
+        self.closing(t, b"-32768", b"z")
 
     def test_numbers_past_the_last_are_unused_and_a_fresh_key_is_awaited(self):
-        t = self.start()
-        t.expect(b"Enter max:")
-        t.type(b"1\r")
-        t.expect(b"Enter a number :")
+        t = self.begin(b"1\r")
         t.type(b"5 9 11\r")
         t.expect(b"Average=5")
         time.sleep(0.3)
         self.assertTrue(t.running(), "the unused numbers are no key")
-        t.press(b"x")
-        self.assertEqual(t.wait(), ord("x"))
+        self.closing(t, None, b"x")
         self.assertEqual(t.pending_input(), 0)
 
     def test_ctrl_z_ends_the_input_and_later_reads_fail_at_once(self):
-        t = self.start()
-        t.expect(b"Enter max:")
-        t.type(b"3\r")
-        t.expect(b"Enter a number :")
+        t = self.begin(b"3\r")
         t.type(b"10 \x1a\r")
         # 10 is read; the other two entries stay 0: 10/3
         t.expect(b"Average=3.333333")
         self.assertEqual(t.screen.count(b"Enter a number :"), 3)
-        t.press(b"k")
-        self.assertEqual(t.wait(), ord("k"))
+        self.closing(t, None, b"k")
         self.assertTrue(t.settings_restored())
 
     def test_ctrl_d_at_line_start_ends_the_input(self):
@@ -146,8 +119,7 @@ class TypedLines(TerminalCase):
         # report. The terminal adds its own CR before each LF.
         for typed, echo in ((b"\x04", b""), (b"0\r", b"0\r\n")):
             with self.subTest(typed=typed):
-                t = self.start()
-                t.expect(b"Enter max:")
+                t = self.begin()
                 t.type(typed)
                 self.assertEqual(t.wait(), 3)
                 self.assertEqual(t.screen, CLEAR + b"Enter max:" + echo +
@@ -167,14 +139,9 @@ class Keys(TerminalCase):
     def test_key_codes(self):
         for key, code in self.KEYS:
             with self.subTest(key=key):
-                t = self.start()
-                t.expect(b"Enter max:")
-                t.type(b"1\r")
-                t.expect(b"Enter a number :")
+                t = self.begin(b"1\r")
                 t.type(b"4\r")
-                t.expect(b"Average=4")
-                t.press(key)
-                self.assertEqual(t.wait(), code)
+                self.closing(t, b"4", key, code)
                 self.assertEqual(t.pending_input(), 0, "nothing leaks to the shell")
                 self.assertTrue(t.screen.endswith(b"Average=4"), "no echo")
                 self.assertTrue(t.settings_restored())
@@ -182,8 +149,7 @@ class Keys(TerminalCase):
 
 class Signals(TerminalCase):
     def test_ctrl_c_at_a_read_ends_the_run_by_sigint(self):
-        t = self.start()
-        t.expect(b"Enter max:")
+        t = self.begin()
         t.type(b"\x03")
         self.assertEqual(t.wait(), -signal.SIGINT)
         self.assertTrue(t.settings_restored())
@@ -192,20 +158,13 @@ class Signals(TerminalCase):
         for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
             with self.subTest(sig=sig):
                 t = self.start()
-                t.expect(b"Enter max:")
-                t.type(b"1\r")
-                t.expect(b"Enter a number :")
-                t.type(b"2\r")
-                t.expect(b"Average=2")
-                time.sleep(0.1)
+                self.in_key_wait(t)
                 os.kill(t.pid, sig)
                 self.assertEqual(t.wait(), -sig)
                 self.assertTrue(t.settings_restored())
 
-
     def test_a_signal_ignored_at_start_stays_ignored(self):
-        t = self.start(ignore=(signal.SIGHUP, signal.SIGINT))
-        t.expect(b"Enter max:")
+        t = self.begin(ignore=(signal.SIGHUP, signal.SIGINT))
         os.kill(t.pid, signal.SIGHUP)
         t.type(b"\x03")  # Ctrl-C: SIGINT, ignored too
         time.sleep(0.2)
@@ -213,9 +172,7 @@ class Signals(TerminalCase):
         t.type(b"1\r")
         t.expect(b"Enter a number :")
         t.type(b"6\r")
-        t.expect(b"Average=6")
-        t.press(b"y")
-        self.assertEqual(t.wait(), ord("y"))
+        self.closing(t, b"6", b"y")
         self.assertTrue(t.settings_restored())
 
 
@@ -223,20 +180,16 @@ class Screen(TerminalCase):
     def test_no_clear_without_a_known_terminal_type(self):
         for term in ("dumb", None, "no-such-terminal"):
             with self.subTest(term=term):
-                t = self.start(term=term)
-                t.expect(b"Enter max:")
+                t = self.begin(term=term)
                 self.assertEqual(t.screen, b"Enter max:")
                 t.type(b"1\r")
                 t.expect(b"Enter a number :")
                 t.type(b"1\r")
-                t.expect(b"Average=1")
-                t.press(b"e")
-                self.assertEqual(t.wait(), ord("e"))
+                self.closing(t, b"1", b"e")
 
     def test_padding_markers_are_delays_not_text(self):
         # vt100's clear is "\E[H\E[J$<50>": the marker must not reach the screen.
-        t = self.start(term="vt100")
-        t.expect(b"Enter max:")
+        t = self.begin(term="vt100")
         self.assertEqual(t.screen, b"\x1b[H\x1b[JEnter max:")
         t.type(b"\x04")
         self.assertEqual(t.wait(), 3)
@@ -253,7 +206,7 @@ class Screen(TerminalCase):
         env = dict(base_env("clear-e3"), TERMINFO=d)
         with mock.patch("harness.base_env", lambda term: env):
             t = self.start(term="clear-e3")
-        t.expect(b"Enter max:")
+        self.opening(t)
         self.assertEqual(t.screen, b"\x1b[H\x1b[2JEnter max:")
         t.type(b"\x04")
         self.assertEqual(t.wait(), 3)
@@ -265,8 +218,7 @@ class Screen(TerminalCase):
         t.expect(CLEAR)
         t.type(b"3\r10\r20\r30\r")
         t.expect(b"30\r\n")
-        t.press(b"a")
-        self.assertEqual(t.wait(), 97)
+        self.closing(t, None, b"a", 97)
         out = b""
         while chunk := os.read(r, 4096):  # every writer is gone: read to the end
             out += chunk
@@ -279,8 +231,7 @@ class Screen(TerminalCase):
         t.expect(CLEAR)
         t.type(b"1\r5\r")
         t.expect(b"5\r\n")
-        t.press(b"b")
-        self.assertEqual(t.wait(), ord("b"))
+        self.closing(t, None, b"b")
         self.assertNotIn(b"Enter", t.screen)
         self.assertTrue(t.screen.endswith(b"average: output lost: Bad file descriptor\r\r\n"),
                         t.screen)
@@ -289,15 +240,13 @@ class Screen(TerminalCase):
 class ProcessSetUps(TerminalCase):
     def test_started_by_a_script_in_the_foreground(self):
         # A child of sh, in sh's process group: not its group's leader.
-        t = self.start(wrap=["sh", "-c", '"$@"; exit $?', "sh"])
-        t.expect(b"Enter max:")
+        t = self.begin(wrap=["sh", "-c", '"$@"; exit $?', "sh"])
         self.assertTrue(t.screen.startswith(CLEAR), t.screen)
         t.type(b"1\r")
         t.expect(b"1\r\nEnter a number :")
         t.type(b"8\r")
         t.expect(b"8\r\nAverage=8")
-        t.press(b"s")
-        self.assertEqual(t.wait(), ord("s"))
+        self.closing(t, None, b"s")
         self.assertTrue(t.settings_restored())
 
     def test_in_the_background_with_both_handles_redirected(self):
@@ -316,8 +265,7 @@ class ProcessSetUps(TerminalCase):
     def test_error_handle_closed_on_a_terminal(self):
         # A count of 0 takes the fault course; its report goes to handle 2,
         # which is closed: none of it reaches the screen.
-        t = self.start(stderr="closed")
-        t.expect(b"Enter max:")
+        t = self.begin(stderr="closed")
         t.type(b"0\r")
         self.assertEqual(t.wait(), 3)
         self.assertEqual(t.screen, CLEAR + b"Enter max:0\r\n")
@@ -325,14 +273,11 @@ class ProcessSetUps(TerminalCase):
 
     def test_input_opened_for_reading_only(self):
         # average < /dev/tty: the echo needs the terminal opened for writing.
-        t = self.start(stdin="read-only")
-        t.expect(b"Enter max:")
+        t = self.begin(stdin="read-only")
         t.type(b"1\r")
         t.expect(b"1\r\nEnter a number :")
         t.type(b"12" + b"\x7f" + b"3\r")
-        t.expect(b"Average=13")
-        t.press(b"o")
-        self.assertEqual(t.wait(), ord("o"))
+        self.closing(t, b"13", b"o")
         self.assertIn(b"Enter a number :12\b\x1b[K3\r\n", t.screen)
         self.assertTrue(t.settings_restored())
 
@@ -365,9 +310,7 @@ class ProcessSetUps(TerminalCase):
             t.expect(CLEAR)
             t.wait_line_mode()
             t.type(b"1\r" + b"2" * 25 + b"\r")
-            t.wait_key_mode()
-            t.type(b"n")
-            self.assertEqual(t.wait(), ord("n"))
+            self.closing(t, None, b"n")
         self.assertEqual(Grid(20).replay(t.screen).lines()[:3], ["1", "2" * 20, "2" * 5])
 
 

@@ -1,17 +1,27 @@
 # SPDX-License-Identifier: MIT
-"""What some tests need of the machine: outside tools (strace, tic), and
-pseudo-terminals. Where one is missing, or cannot work (a build chroot with
-no /dev/pts, a container that refuses ptrace), the test is skipped with the
-reason; under CI, which provides all of it, the test fails instead of
-letting it pass unseen."""
+"""What some tests need of the machine: outside tools (strace, tic), a
+Python module or two, and pseudo-terminals. Where one is missing, or cannot
+work (a build chroot with no /dev/pts, a container that refuses ptrace),
+the test is skipped with the reason; under CI, which provides all of it,
+the test fails instead of letting it pass unseen. And what a target system
+cannot run at all, which is skipped everywhere."""
 
 import functools
+import inspect
 import os
 import shutil
 import subprocess
 import unittest
 
 UNDER_CI = os.environ.get("CI", "").lower() in ("true", "1")
+
+
+def missing(why):
+    """Ends the running test, which cannot run here for the reason `why`:
+    skipped, or failed under CI."""
+    if UNDER_CI:
+        raise AssertionError(f"{why}, and CI needs this test to run")
+    raise unittest.SkipTest(why)
 
 
 def unavailable(why):
@@ -61,10 +71,7 @@ def open_pty():
     try:
         return os.openpty()
     except OSError as e:
-        why = f"no pseudo-terminal can be opened here ({e.strerror})"
-        if UNDER_CI:
-            raise AssertionError(why + ", and CI needs this test to run") from e
-        raise unittest.SkipTest(why) from e
+        missing(f"no pseudo-terminal can be opened here ({e.strerror})")
 
 
 def needs_tracing():
@@ -76,7 +83,9 @@ def needs_tracing():
 
 # The cases that cannot run on a target system, by the start of their test
 # id (module.Class.method), with the reason: the one place that says so.
-# run_case.py reports them skipped; CTest counts them among the skipped.
+# Each case skips itself by it (Case), so that a run by hand skips what
+# CTest's does; run_case.py reports them skipped without loading them, and
+# CTest counts them among the skipped.
 CANNOT_RUN = {
     "Linux": [
         ("test_console.", "the Windows console; it runs on a Windows build under wine"),
@@ -109,11 +118,35 @@ CANNOT_RUN = {
 }
 
 
+def target_system():
+    """The system the program under test was built for: AVERAGE_SYSTEM (the
+    build's CMAKE_SYSTEM_NAME), Linux when unset."""
+    return os.environ.get("AVERAGE_SYSTEM") or "Linux"
+
+
 def cannot_run(case, system=None):
-    """Why test `case` cannot run on the target system (AVERAGE_SYSTEM, the
-    build's CMAKE_SYSTEM_NAME; Linux when unset), or None when it can."""
-    system = system or os.environ.get("AVERAGE_SYSTEM") or "Linux"
-    for start, why in CANNOT_RUN.get(system, ()):
+    """Why test `case` cannot run on `system` (by default the target
+    system), or None when it can."""
+    for start, why in CANNOT_RUN.get(system or target_system(), ()):
         if case.startswith(start):
             return why
     return None
+
+
+class Case(unittest.TestCase):
+    """The base of every end-to-end test: one that cannot run on the target
+    system is skipped with the reason, however it is run (through CTest,
+    `python3 -m unittest`, or its file run as a script)."""
+
+    def setUp(self):
+        why = cannot_run(self.case_id())
+        if why:
+            self.skipTest(f"cannot run on {target_system()}: {why}")
+        super().setUp()
+
+    def case_id(self):
+        """The test's id as the table names it (module.Class.method): its
+        module by file name, which stays the same when the file is run as
+        __main__."""
+        module = os.path.splitext(os.path.basename(inspect.getfile(type(self))))[0]
+        return f"{module}.{type(self).__qualname__}.{self._testMethodName}"

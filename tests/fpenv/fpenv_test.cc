@@ -7,13 +7,11 @@
 #include <csignal>
 #include <cstring>
 
-#include "console/real_format.h"
-#include "dialogue/dialogue.h"
 #include "fpenv/fpenv.h"
 #include "platform/fpu.h"
 #include "platform/process.h"
-#include "tests/console/extended_values.h"
-#include "tests/support.h"
+#include "os_support.h"
+#include "tests/support/fault_course.h"
 
 namespace {
 
@@ -54,15 +52,8 @@ TEST(Settings, StartLoadsTheControlWordForTheKindOfUnit) {
   EXPECT_EQ(r.status, 0);
 }
 
-// Runs op in a child under the loaded settings with handle 2 on a pipe.
-testing_support::child_run under_settings(void (*op)()) {
-  return testing_support::in_child(2, [op] {
-    fpenv::start();
-    op();
-    platform::fpu_wait();
-    platform::_exit(0);
-  });
-}
+using testing_support::report;
+using testing_support::under_settings;
 
 #if defined(__x86_64__)
 volatile long double zero = 0.0L, one = 1.0L, third_den = 3.0L, big = LDBL_MAX,
@@ -79,20 +70,11 @@ void raise_flags(std::uint16_t flags) {
   __asm__ volatile("fldenv %0\n\tfwait" : : "m"(env));
 }
 
-#endif
 
-std::string report(const char* message) {
-  return std::string("Floating point error: ") + message + ".\r\nAbnormal program termination\r\n";
-}
-
-volatile float fmean;
-
+// (The dialogue's own mean of a count of 0 is tested with the dialogue, on
+// every machine.)
 TEST(FaultCourse, RealOperationsReportTheirEntryAndEndWithStatus3) {
   const struct { const char* name; void (*op)(); const char* message; } cases[] = {
-      {"mean of a count of 0", [] { fmean = dialogue::mean_of(0, 0); }, "Domain"},
-      {"mean of a count of 0 after a masked inexact one",
-       [] { fmean = dialogue::mean_of(1, 3); fmean = dialogue::mean_of(0, 0); }, "Domain"},
-#if defined(__x86_64__)
       {"0/0", [] { sink = zero / zero; }, "Domain"},
       {"1/0", [] { sink = one / zero; }, "Divide by 0"},
       {"max*max", [] { sink = big * big; }, "Overflow"},
@@ -101,7 +83,6 @@ TEST(FaultCourse, RealOperationsReportTheirEntryAndEndWithStatus3) {
       {"zero divide with overflow", [] { raise_flags(0x0C); }, "Divide by 0"},
       {"zero divide with a masked denormal", [] { raise_flags(0x06); }, "Divide by 0"},
       {"stack fault with invalid", [] { raise_flags(0x41); }, "Domain"},
-#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,17 +92,11 @@ TEST(FaultCourse, RealOperationsReportTheirEntryAndEndWithStatus3) {
   }
 }
 
-TEST(FaultCourse, MaskedConditionsAndTheDialoguesMeansRaiseNoFault) {
+TEST(FaultCourse, MaskedConditionsRaiseNoFault) {
   const struct { const char* name; void (*op)(); } cases[] = {
-#if defined(__x86_64__)
       {"inexact 1/3", [] { sink = one / third_den; }},
       {"underflow", [] { sink = tiny * tiny; }},
       {"denormal operand", [] { sink = (tiny * tiny) * one; }},
-#endif
-      {"mean 0/-5", [] { fmean = dialogue::mean_of(0, -5); }},
-      {"mean -32768/1", [] { fmean = dialogue::mean_of(-32768, 1); }},
-      {"mean 1/300", [] { fmean = dialogue::mean_of(1, 300); }},
-      {"mean 4/3", [] { fmean = dialogue::mean_of(4, 3); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,6 +105,7 @@ TEST(FaultCourse, MaskedConditionsAndTheDialoguesMeansRaiseNoFault) {
     EXPECT_EQ(r.status, 0);
   }
 }
+#endif
 
 #if defined(__x86_64__)
 // (On 64-bit ARM an integer division by zero gives 0 and raises nothing.)
@@ -148,25 +124,5 @@ TEST(FaultCourse, AnIntegerDivisionByZeroIsNoFloatingPointFault) {
 #endif
 }
 #endif
-
-TEST(FaultCourse, FormattingAnyFiniteValueRaisesNoFault) {
-  auto r = under_settings([] {
-    unsigned f = 0;
-    const platform::xreal largest = {~0ull, 0x7FFE};
-    const platform::xreal values[] = {
-        largest, platform::x_neg(largest), {1ull << 63, 1}, {1, 0}, {0, 0x8000},
-        testing_support::extended("1e-4940"), testing_support::extended("32768"),
-        platform::x_div(platform::kXOne, platform::x_from_int16(32767), f)};
-    char area[console::kRealAreaMax];
-    const char* prefix;
-    for (platform::xreal v : values) {
-      for (std::uint32_t flags : {0u, 0x0100u, 0x0800u, 0x1000u, 0x1100u}) {
-        console::real_text(v, flags, 40, area, sizeof area, &prefix);
-      }
-    }
-  });
-  EXPECT_EQ(r.bytes, "");
-  EXPECT_EQ(r.status, 0);
-}
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "console/real_format.h"
 #include "console/streams.h"
 #include "platform/posix/handles.h"
-#include "tests/platform/xreal/host.h"
+#include "tests/support/host.h"
 
 namespace {
 

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The key decoder over a pipe holding the bytes of one burst of typing: the
-// end of the pipe stands for "no further byte", so no case waits.
+// The key decoder over the Unix terminal's port, reading a pipe that holds
+// the bytes of one burst of typing: the end of the pipe stands for "no
+// further byte", so no case waits.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/posix/keys.h"
-#include "tests/support.h"
+#include "platform/posix/tty_port.h"
+#include "platform/terminal/keys.h"
+#include "os_support.h"
 
 namespace {
 
@@ -19,10 +21,13 @@ using platform::key_kind;
 // and End, D Delete, O any other key.
 std::string decode(const std::string& bytes) {
   int fd = testing_support::input_of(bytes);
-  platform::keys_reset();
+  platform::unix_terminal port;
+  port.open(fd, -1);
+  platform::key_decoder decoder;
+  platform::key_source src{port, decoder};
   std::string out;
   for (;;) {
-    platform::key k = platform::keys_read(fd);
+    platform::key k = platform::keys_read(src, false);
     switch (k.kind) {
       case key_kind::text: out += "t" + std::string(reinterpret_cast<char*>(k.bytes), k.len); break;
       case key_kind::escape: out += "E"; break;

@@ -3,7 +3,7 @@
 // real: the way out is exact and the way back gives the same bits; where
 // long double is binary128 the way in rounds like a correctly rounded
 // library at 64 bits with the extended range. Only where long double holds
-// every extended real (tests/platform/xreal/host.h).
+// every extended real (tests/support/host.h).
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -17,7 +17,7 @@
 // clang-format on
 
 #include "platform/xreal/xreal.h"
-#include "tests/platform/xreal/host.h"
+#include "tests/support/host.h"
 #include "tests/platform/xreal/operands.h"
 
 #if AVERAGE_HOST_HOLDS_EXTENDED

@@ -11,7 +11,7 @@
 
 #include "platform/xreal/digits.h"
 #include "platform/xreal/xreal.h"
-#include "tests/platform/xreal/host.h"
+#include "tests/support/host.h"
 #include "tests/platform/xreal/operands.h"
 
 namespace {

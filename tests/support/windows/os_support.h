@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: MIT
+// The stream tests' helpers over Windows HANDLEs: pipes, input held in a
+// temporary file, and child runs of the test program itself.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console/streams.h"
+#include "platform/windows/handles.h"
+
+namespace testing_support {
+
+// A pipe whose write end stands in for an output handle.
+struct out_pipe {
+  HANDLE rd = nullptr, wr = nullptr;
+  out_pipe() { ::CreatePipe(&rd, &wr, nullptr, 1 << 20); }
+  ~out_pipe() {
+    if (rd) ::CloseHandle(rd);
+    if (wr) ::CloseHandle(wr);
+  }
+  // Everything that has reached the pipe so far.
+  std::string drain() {
+    std::string s;
+    char b[4096];
+    for (;;) {
+      DWORD avail = 0;
+      if (!::PeekNamedPipe(rd, nullptr, 0, nullptr, &avail, nullptr) || avail == 0) break;
+      DWORD got = 0;
+      if (!::ReadFile(rd, b, avail < sizeof b ? avail : sizeof b, &got, nullptr) || got == 0) break;
+      s.append(b, got);
+    }
+    return s;
+  }
+  // Everything until the last writer has gone.
+  std::string drain_to_end() {
+    std::string s;
+    char b[4096];
+    DWORD got;
+    while (::ReadFile(rd, b, sizeof b, &got, nullptr) && got > 0) s.append(b, got);
+    return s;
+  }
+};
+
+// A file already holding text, opened for reading from its start: handle 0
+// reads text, then end of input. (A file rather than a pipe, which would
+// need a reader while it is filled.)
+inline HANDLE input_of(const std::string& text) {
+  char dir[MAX_PATH], path[MAX_PATH];
+  ::GetTempPathA(sizeof dir, dir);
+  ::GetTempFileNameA(dir, "avg", 0, path);
+  HANDLE f = ::CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  DWORD done;
+  if (!text.empty()) ::WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &done, nullptr);
+  ::SetFilePointer(f, 0, nullptr, FILE_BEGIN);
+  return f;
+}
+
+inline HANDLE standard(int h) {
+  return ::GetStdHandle(h == 0 ? STD_INPUT_HANDLE : h == 1 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+}
+
+// Streams set up over the given handles (a null one leaves that handle on
+// a pipe nobody reads); taken down again at the end of the scope.
+struct streams {
+  out_pipe out, err;
+  HANDLE in;
+  explicit streams(const std::string& input = "", HANDLE out_handle = nullptr) {
+    in = input_of(input);
+    platform::bind_handle(0, in);
+    platform::bind_handle(1, out_handle ? out_handle : out.wr);
+    platform::bind_handle(2, err.wr);
+    console::setup();
+  }
+  ~streams() {
+    console::cleanup();
+    ::CloseHandle(in);
+    for (int h = 0; h < 3; ++h) platform::bind_handle(h, standard(h));
+  }
+};
+
+inline HANDLE null_output() {
+  return ::CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, 0, nullptr);
+}
+inline void close_handle(HANDLE h) { ::CloseHandle(h); }
+inline HANDLE handle_now(int h) { return platform::handle_of(h); }
+
+// What a child process left on one handle, and how it ended: its exit
+// status (an exception's code, read as an int, when one ended it).
+struct child_run {
+  std::string bytes;
+  int status;
+};
+
+// Runs body in a child process with handle h on a pipe, and handle 0 on the
+// NUL device unless h is 0; the child ends with status 99 if body returns.
+// Windows has no fork: the child is this test program once more, running
+// only the current test, told through the environment which of the test's
+// child runs is its own and which handle value its pipe has. Up to that
+// run, the child goes through the test as the parent did, its earlier
+// child runs returning nothing.
+//
+// The number of this child run within the current test (from 1), and the
+// test's name. Outside the template: one count for every kind of body.
+inline int child_run_number(std::string* name) {
+  static std::string test;
+  static int calls = 0;
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  *name = std::string(info->test_suite_name()) + "." + info->name();
+  if (*name != test) {
+    test = *name;
+    calls = 0;
+  }
+  return ++calls;
+}
+
+template <class F>
+child_run in_child(int h, F body) {
+  std::string name;
+  int mine = child_run_number(&name);
+  if (const char* told = std::getenv("AVERAGE_CHILD")) {
+    char* rest = nullptr;
+    long which = std::strtol(told, &rest, 10);
+    if (which != mine) return {"", -1};
+    HANDLE pipe = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(std::strtoull(rest + 1, nullptr, 10)));
+    if (h != 0) {
+      platform::bind_handle(0, ::CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                             nullptr, OPEN_EXISTING, 0, nullptr));
+    }
+    platform::bind_handle(h, pipe);
+    body();
+    ::ExitProcess(99);
+  }
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  HANDLE rd, wr;
+  ::CreatePipe(&rd, &wr, &inherit, 1 << 16);
+  ::SetHandleInformation(rd, HANDLE_FLAG_INHERIT, 0);
+  HANDLE nul = ::CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             &inherit, OPEN_EXISTING, 0, nullptr);
+  char exe[MAX_PATH];
+  ::GetModuleFileNameA(nullptr, exe, sizeof exe);
+  std::string cmd = std::string("\"") + exe + "\" --gtest_filter=" + name;
+  std::string told = std::to_string(mine) + ":" +
+                     std::to_string(reinterpret_cast<std::uintptr_t>(wr));
+  ::SetEnvironmentVariableA("AVERAGE_CHILD", told.c_str());
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = si.hStdOutput = si.hStdError = nul;  // the child's test report goes nowhere
+  PROCESS_INFORMATION pi = {};
+  BOOL started = ::CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                  &si, &pi);
+  ::SetEnvironmentVariableA("AVERAGE_CHILD", nullptr);
+  ::CloseHandle(wr);
+  ::CloseHandle(nul);
+  child_run r{"", -1};
+  if (started) {
+    char b[4096];
+    DWORD got;
+    while (::ReadFile(rd, b, sizeof b, &got, nullptr) && got > 0) r.bytes.append(b, got);
+    ::WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 0;
+    ::GetExitCodeProcess(pi.hProcess, &code);
+    r.status = static_cast<int>(code);
+    ::CloseHandle(pi.hProcess);
+    ::CloseHandle(pi.hThread);
+  }
+  ::CloseHandle(rd);
+  return r;
+}
+
+}  // namespace testing_support
