@@ -33,14 +33,46 @@
   }
 
   var RESIZED = 1;  // platform/web/host.h's host_resized
+  var WOKEN = -2;   // terminal_port::kWoken
+  var FOREVER = -1; // terminal_port::kForever
+
+  function now() {
+    return Math.floor(performance.now());
+  }
+
+  // The bytes typed or pasted and not yet taken, in the pieces they came in.
+  function byteQueue() {
+    var pieces = [], head = 0;  // head: bytes of pieces[0] already taken
+    return {
+      push: function (bytes) {
+        pieces.push(bytes);
+      },
+      empty: function () {
+        return pieces.length === 0;
+      },
+      // Up to n bytes, oldest first.
+      take: function (n) {
+        var out = new Uint8Array(n), got = 0;
+        while (got < n && pieces.length) {
+          var piece = pieces[0].subarray(head, head + (n - got));
+          out.set(piece, got);
+          got += piece.length;
+          head += piece.length;
+          if (head === pieces[0].length) {
+            pieces.shift();
+            head = 0;
+          }
+        }
+        return out.subarray(0, got);
+      },
+    };
+  }
 
   // The host over the terminal for one run; `ended` is told its status.
   function pageHost(term, ended) {
-    var queue = [];   // typed or pasted bytes, in pieces, oldest first
-    var head = 0;     // bytes of queue[0] already taken
+    var queue = byteQueue(), encoder = new TextEncoder();
     var events = 0;
-    var wakeUp = null;
-    var encoder = new TextEncoder();
+    var wakeUp = null;  // the wait in progress, told of each byte and event
     function wake() {
       var w = wakeUp;
       wakeUp = null;
@@ -56,38 +88,45 @@
         wake();
       }),
     ];
-    function now() {
-      return Math.floor(performance.now());
-    }
-    function take(n) {
-      var out = new Uint8Array(n), got = 0;
-      while (got < n && queue.length) {
-        var piece = queue[0].subarray(head, head + (n - got));
-        out.set(piece, got);
-        got += piece.length;
-        head += piece.length;
-        if (head === queue[0].length) {
-          queue.shift();
-          head = 0;
-        }
-      }
-      return out.subarray(0, got);
-    }
     // The answer when there is one without a wait; null otherwise.
     function answer(n, deadline, wakes) {
-      if (wakes && events) return -2;
-      if (queue.length) return take(n);
-      if (deadline === 0 || (deadline !== -1 && deadline <= now())) return 0;
+      if (wakes && events) return WOKEN;
+      if (!queue.empty()) return queue.take(n);
+      if (deadline === 0 || (deadline !== FOREVER && deadline <= now())) return 0;
       return null;
+    }
+    // The answer once there is one: after a byte, an event or the deadline.
+    function later(n, deadline, wakes) {
+      return new Promise(function (resolve) {
+        var timer = null;
+        function look() {
+          var r = answer(n, deadline, wakes);
+          if (r === null) {
+            wakeUp = look;
+            return;
+          }
+          if (timer !== null) clearTimeout(timer);
+          resolve(r);
+        }
+        wakeUp = look;
+        if (deadline !== FOREVER) {
+          timer = setTimeout(function () {
+            timer = null;
+            if (wakeUp === look) wakeUp = null;
+            look();
+          }, Math.max(0, deadline - now()));
+        }
+      });
     }
     return {
       kind: function (fd) {
         return fd >= 0 && fd <= 2 ? 3 : 0;  // the terminal, or nothing
       },
+      // Never asked: the three handles are the terminal.
       read: function () {
         return -1;
       },
-      write: function (fd, view) {
+      write: function () {
         return [0, 'EBADF'];
       },
       // The run is over: what comes later is no longer its own.
@@ -99,27 +138,7 @@
       now: now,
       arrived: function (n, deadline, wakes) {
         var r = answer(n, deadline, wakes);
-        if (r !== null) return r;
-        return new Promise(function (resolve) {
-          var timer = null;
-          function look() {
-            var r = answer(n, deadline, wakes);
-            if (r === null) {
-              wakeUp = look;
-              return;
-            }
-            if (timer !== null) clearTimeout(timer);
-            resolve(r);
-          }
-          wakeUp = look;
-          if (deadline !== -1) {
-            timer = setTimeout(function () {
-              timer = null;
-              if (wakeUp === look) wakeUp = null;
-              look();
-            }, Math.max(0, deadline - now()));
-          }
-        });
+        return r !== null ? r : later(n, deadline, wakes);
       },
       takeEvents: function () {
         var e = events;
