@@ -26,13 +26,19 @@ function dialogueRows(count, numbers, mean) {
 
 const CASES = {
   // Typed at once on load (the terminal has the focus): the screen from its
-  // top-left corner, the cursor after the mean, the key's code as status,
-  // and no request beyond the page's own files.
+  // top-left corner (as drawn, and as a screen reader reads it), the cursor
+  // after the mean, the key's code as status, and no request beyond the
+  // page's own files.
   async typical_run({page, requests, base}) {
     await b.waitForRows(page, ['Enter max:']);
     await typeLines(page, ['3', '10', '20', '30']);
     const s = await b.waitForRows(page, dialogueRows(3, [10, 20, 30], 20));
     assert.deepEqual(s.cursor, {row: 4, col: 'Average=20'.length});
+    // The same rows as a screen reader gets them.
+    await page.waitForFunction((want) => {
+      const rows = [...document.querySelectorAll('.xterm-accessibility-tree > div')];
+      return want.every((w, i) => rows[i] && rows[i].textContent.replace(/\u00a0/g, ' ').trimEnd() === w);
+    }, dialogueRows(3, [10, 20, 30], 20), {timeout: 5000});
     assert.equal(await page.textContent('#status'), 'running');
     await page.keyboard.press('a');
     assert.equal(await b.endStatus(page), 'status 97');

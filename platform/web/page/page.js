@@ -158,7 +158,11 @@
   // The line being typed is laid out again on a resize as well, the rows
   // above it too: the terminal layer's redraw counts on a terminal that
   // does so (as it does on the terminals of Linux desktops and tmux).
-  var term = new Terminal({cols: 80, rows: 25, scrollback: 1000, reflowCursorLine: true});
+  // The DOM renderer draws rows that can be selected; the screen reader's
+  // mode adds the rows as text a screen reader reads out (the drawn rows
+  // are hidden from it).
+  var term = new Terminal({cols: 80, rows: 25, scrollback: 1000, reflowCursorLine: true,
+                           screenReaderMode: true});
   var fit = new FitAddon.FitAddon();
   term.loadAddon(fit);
   term.open(document.getElementById('terminal'));
