@@ -15,7 +15,7 @@ JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX  ?=
 DESTDIR ?=
 # The version, as CMake has it: the tarball and the package are named by it.
-VERSION := $(shell sed -n 's/^project.average VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+VERSION := $(shell tools/version)
 
 # Before each target its Debian packages are looked for, and the missing
 # ones installed (tools/deps says how, and when it cannot). DEPS=no skips
@@ -32,7 +32,7 @@ suite_on  = grep -qx 'BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null
 # The sub-makes CMake starts would otherwise announce every directory.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all program run test test-aarch64 test-cross windows test-windows checked bench bench-build fuzz install deb dist clean
+.PHONY: all program run test test-aarch64 test-cross windows test-windows checked bench bench-build fuzz install deb dist release clean
 .PHONY: web test-web bench-web
 
 all:
@@ -51,8 +51,10 @@ program:
 run: program
 	@$(BUILD)/dialogue/average; status=$$?; echo; echo "(exit status $$status)"
 
+# Ends with the skipped tests and their reasons, which CTest keeps in its log.
 test: all
-	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS); status=$$?; \
+	  $(CURDIR)/tests/skip_report .; exit $$status
 
 # The whole suite on a cross build for 64-bit ARM, run under user-mode
 # emulation (needs g++-aarch64-linux-gnu, qemu-user and the arm64 -dev
@@ -155,11 +157,21 @@ deb:
 	tools/deb build-deb
 
 # The release tarball of the committed tree: average-$(VERSION).tar.gz,
-# without debian/ (the package's own files travel with the package).
+# without debian/ (the package's own files travel with the package) but for
+# debian/control, whose build dependencies tools/deps reads.
 dist:
-	git archive --format=tar.gz --prefix=average-$(VERSION)/ -o average-$(VERSION).tar.gz HEAD -- . ':(exclude)debian'
+	git archive --format=tar.gz --prefix=average-$(VERSION)/ -o average-$(VERSION).tar.gz HEAD -- \
+	  $$(git ls-tree -r --name-only HEAD | grep -v '^debian/') debian/control
 	@echo "average-$(VERSION).tar.gz"
 
+# The downloads, built from the committed tree (tools/release): each Linux
+# machine's static program and the Windows one, each tried before it is
+# packed, and SHA256SUMS, in $(RELEASE)/.
+RELEASE ?= build-release
+release:
+	$(call deps,release)
+	JOBS=$(JOBS) tools/release $(RELEASE)
+
 clean:
-	rm -rf $(BUILD) $(CHECKED) $(AARCH64) build-cross-* build-bench build-fuzz build-notest build-deb $(WINDOWS)
+	rm -rf $(BUILD) $(CHECKED) $(AARCH64) build-cross-* build-bench build-fuzz build-notest build-deb $(WINDOWS) $(RELEASE)
 	rm -rf $(WEB)

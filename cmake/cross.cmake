@@ -10,16 +10,26 @@ endif()
 # Kept for the compiler checks, which read this file again in a project of their own.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES AVERAGE_ARCH AVERAGE_SYSROOT)
 
-execute_process(COMMAND dpkg-architecture -a ${AVERAGE_ARCH} -qDEB_HOST_GNU_TYPE
-                OUTPUT_VARIABLE triple OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-execute_process(COMMAND dpkg-architecture -a ${AVERAGE_ARCH} -qDEB_HOST_GNU_CPU
-                OUTPUT_VARIABLE cpu OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-# Where the target's libraries stand (i386-linux-gnu for the compiler
-# i686-linux-gnu).
-execute_process(COMMAND dpkg-architecture -a ${AVERAGE_ARCH} -qDEB_HOST_MULTIARCH
-                OUTPUT_VARIABLE multiarch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-if(NOT triple)
-  message(FATAL_ERROR "cross build: '${AVERAGE_ARCH}' is no Debian architecture dpkg-architecture knows")
+# The machine's row of tools/machines.tab: its compiler's triple, where its
+# libraries stand (i386-linux-gnu for the compiler i686-linux-gnu), the
+# emulator that runs its programs here.
+foreach(field triple multiarch qemu)
+  execute_process(COMMAND ${CMAKE_CURRENT_LIST_DIR}/../tools/machine ${AVERAGE_ARCH} ${field}
+                  OUTPUT_VARIABLE ${field} OUTPUT_STRIP_TRAILING_WHITESPACE
+                  ERROR_VARIABLE why ERROR_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cross build: ${why}")
+  endif()
+endforeach()
+string(REGEX REPLACE "-.*" "" cpu "${triple}")
+
+# Without the cross compiler, the packages that bring it and the emulator.
+find_program(_cross_cxx ${triple}-g++ NO_CACHE)
+if(NOT _cross_cxx)
+  execute_process(COMMAND ${CMAKE_CURRENT_LIST_DIR}/../tools/deps --own cross-tools ARCH=${AVERAGE_ARCH}
+                  OUTPUT_VARIABLE packages OUTPUT_STRIP_TRAILING_WHITESPACE)
+  message(FATAL_ERROR "cross build: no ${triple}-g++ here: install ${packages} "
+                      "(tools/deps cross-tools ARCH=${AVERAGE_ARCH} does)")
 endif()
 
 set(CMAKE_SYSTEM_NAME Linux)
@@ -55,13 +65,19 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # right after fork, and a static program needs no target loader anyway.
 list(JOIN libs " " CMAKE_EXE_LINKER_FLAGS_INIT)
 
-# The emulator's name for the processor, where it differs from GNU's.
-if(cpu MATCHES "^i.86$")
-  set(qemu qemu-i386)
-elseif(cpu STREQUAL "powerpc64le")
-  set(qemu qemu-ppc64le)
-else()
-  set(qemu qemu-${cpu})
+# Test programs run under the emulator; the program alone needs none. (The
+# compiler checks, a project of their own, run nothing.)
+get_property(in_check GLOBAL PROPERTY IN_TRY_COMPILE)
+if(NOT in_check)
+  find_program(AVERAGE_QEMU ${qemu})
+  if(AVERAGE_QEMU)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${AVERAGE_QEMU})
+  elseif(DEFINED BUILD_TESTING AND NOT BUILD_TESTING)
+    message(STATUS "cross build: no ${qemu} here (Debian package qemu-user): "
+                   "the program is built, and cannot be run on this machine")
+  else()
+    message(FATAL_ERROR "cross build: the suite runs its programs under ${qemu}, which is "
+                        "not installed (Debian package qemu-user): install it, or configure "
+                        "with -DBUILD_TESTING=OFF to build the program alone")
+  endif()
 endif()
-find_program(AVERAGE_QEMU ${qemu} REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${AVERAGE_QEMU})
