@@ -113,15 +113,17 @@ const CASES = {
   },
 
   // Ctrl-C at a number's line ends the run as an interrupt; in the key wait
-  // it is the key 3. Each run after the first starts afresh from the
-  // top-left corner of a cleared screen.
+  // it is the key 3, and the other final keys give their Linux codes (a
+  // key with no character, Alt with a key among them, 0; Escape alone 27,
+  // told from Alt by its time). Each run after the first starts afresh
+  // from the top-left corner of a cleared screen.
   async ctrl_c_and_runs_again({page}) {
     await b.waitForRows(page, ['Enter max:']);
     await page.keyboard.type('12');
     await page.keyboard.press('Control+c');
     await b.waitForRows(page, ['Enter max:12^C']);
     assert.equal(await b.endStatus(page), 'status 130');
-    const keys = [['Control+c', 3], ['Enter', 13], ['F1', 0], ['x', 120]];
+    const keys = [['Control+c', 3], ['Enter', 13], ['F1', 0], ['Alt+x', 0], ['Escape', 27], ['x', 120]];
     for (const [key, status] of keys) {
       await page.click('#again');
       await b.waitForRows(page, ['Enter max:', '']);
