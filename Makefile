@@ -113,6 +113,7 @@ web: $(WEB)/Makefile
 test-web: $(WEB)/Makefile
 	$(web_env) cmake --build $(WEB) -j $(JOBS)
 	cd $(WEB) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	@cd tests/e2e && python3 -B list_cases.py --cannot-run Emscripten
 
 # Its speed: what the page loads, its first prompt, a pasted session.
 bench-web: web
