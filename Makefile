@@ -33,6 +33,7 @@ suite_on  = grep -qx 'BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null
 MAKEFLAGS += --no-print-directory
 
 .PHONY: all program run test test-aarch64 test-cross windows test-windows checked bench bench-build fuzz install deb dist release clean
+.PHONY: web test-web bench-web
 
 all:
 	$(call deps,program suite)
@@ -96,6 +97,35 @@ $(WINDOWS)/Makefile:
 	cmake -S . -B $(WINDOWS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake -DPython3_EXECUTABLE=/usr/bin/python3
 
+# The web console, built with emscripten into $(WEB): average.js, which
+# runs as `node $(WEB)/average.js` with the process's own handles, and the
+# page index.html beside it, to open as a file or serve with any static
+# server. `make test-web` runs its suite: the unit tests and the
+# redirected cases under node, the page's cases in Chromium.
+WEB ?= build-web
+# emscripten's own tools find their acorn there, whichever node runs them.
+web_env = NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+
+web: $(WEB)/Makefile
+	$(web_env) cmake --build $(WEB) -j $(JOBS) --target average page
+	@echo "$(WEB)/index.html; node $(WEB)/average.js"
+
+test-web: $(WEB)/Makefile
+	$(web_env) cmake --build $(WEB) -j $(JOBS)
+	cd $(WEB) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	@cd tests/e2e && python3 -B list_cases.py --cannot-run Emscripten
+
+# Its speed: what the page loads, its first prompt, a pasted session.
+bench-web: web
+	node bench/web.js $(WEB)
+
+# (tools/deps web also runs npm ci.) Node as the tests' emulator: the
+# toolchain's default adds an option this node refuses.
+$(WEB)/Makefile:
+	$(call deps,web)
+	$(web_env) emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node)
+
 # The whole suite again, built with address and undefined-behaviour checks.
 checked:
 	$(call deps,program suite)
@@ -145,3 +175,4 @@ release:
 
 clean:
 	rm -rf $(BUILD) $(CHECKED) $(AARCH64) build-cross-* build-bench build-fuzz build-notest build-deb $(WINDOWS) $(RELEASE)
+	rm -rf $(WEB)

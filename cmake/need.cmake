@@ -51,6 +51,9 @@ function(need_fail what purpose)
   elseif(purpose STREQUAL "windows")
     set(way "install them (${install}), or configure with -DBUILD_TESTING=OFF")
     set(role "by the Windows build's suite")
+  elseif(purpose STREQUAL "web")
+    set(way "install them (${install}; `make test-web` installs them), or configure with -DBUILD_TESTING=OFF")
+    set(role "by the web build's suite")
   else()
     set(way "install them (${install}), or configure without -DAVERAGE_BENCH=ON")
     set(role "by the benchmarks only")
@@ -97,11 +100,15 @@ endmacro()
 # every test program statically); Python 3 for the end-to-end runs; groff
 # and lexgrog for the man page's check.
 macro(need_suite)
-  if(WIN32)
-    # Debian has GoogleTest's sources, built with the Windows toolchain,
-    # and no MPFR for Windows: its tests are left out there.
+  if(WIN32 OR EMSCRIPTEN)
+    # Debian has GoogleTest's sources, built with the Windows or wasm
+    # toolchain, and no MPFR for either: its tests are left out there.
     if(NOT EXISTS /usr/src/googletest/CMakeLists.txt)
-      need_fail("GoogleTest's sources" windows)
+      if(EMSCRIPTEN)
+        need_fail("GoogleTest's sources" web)
+      else()
+        need_fail("GoogleTest's sources" windows)
+      endif()
     endif()
   else()
     find_package(GTest QUIET)

@@ -10,6 +10,17 @@ namespace platform {
 
 using namespace xdetail;
 
+namespace {
+
+// The same bits read as another type. The wasm build's C++ library has no
+// std::bit_cast; the builtin behind it is in every compiler this builds with.
+template <class To, class From>
+constexpr To same_bits(const From& f) {
+  return __builtin_bit_cast(To, f);
+}
+
+}  // namespace
+
 xreal x_from_int16(std::int16_t v) {
   if (v == 0) return {0, 0};
   std::uint32_t mag = v < 0 ? static_cast<std::uint32_t>(-static_cast<std::int32_t>(v))
@@ -20,7 +31,7 @@ xreal x_from_int16(std::int16_t v) {
 }
 
 xreal x_from_float(float f, unsigned& flags) {
-  std::uint32_t u = std::bit_cast<std::uint32_t>(f);
+  std::uint32_t u = same_bits<std::uint32_t>(f);
   std::uint16_t s = (u >> 31) ? 0x8000u : 0u;
   unsigned fe = (u >> 23) & 0xFFu;
   std::uint64_t fm = u & 0x7FFFFFu;
@@ -56,7 +67,7 @@ std::uint64_t shift_round(std::uint64_t sig, int shift, bool& inexact) {
   return rounds_up(q, rest) ? q + 1 : q;
 }
 
-float pack_float(std::uint32_t bits) { return std::bit_cast<float>(bits); }
+float pack_float(std::uint32_t bits) { return same_bits<float>(bits); }
 
 }  // namespace
 

@@ -305,7 +305,7 @@ TEST(TextModeInput, AnEndRightAfterTextWithoutALineEndEndsTheInputForGood) {
   EXPECT_EQ(reads_of_handle_0(3), (std::vector<std::string>{"12", "", ""}));
 }
 
-#if !defined(_WIN32)
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // The terminal's own line input (canonical mode): its end-of-file key after
 // text hands the text over without a line end, and typed once more, at
 // once, it gives a read of nothing. That end is for good; an end typed at

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // When and how the bytes of cout, cerr and clog reach real descriptors.
 #include <gtest/gtest.h>
-#if !defined(_WIN32)
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include <poll.h>
 #include <sys/resource.h>
 #endif
@@ -134,7 +134,7 @@ TEST(Buffering, OnAPipeOutputWaitsForAReadAFullBlockOrTheEnd) {
   console::setup();   // for the fixture's own clean-up
 }
 
-#if !defined(_WIN32)
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // Linux only: a pseudo-terminal.
 TEST(Buffering, OnACharacterDeviceEveryInsertionIsFlushed) {
   OPEN_PTY_OR_SKIP(t);
@@ -197,7 +197,7 @@ TEST(Buffering, CerrFlushesCoutFirstAndClogWaitsInTheSharedBuffer) {
   EXPECT_EQ(s.err.drain(), "log err") << "cerr empties the shared buffer";
 }
 
-#if !defined(_WIN32)
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // Linux only: /dev/full.
 TEST(RefusedOutput, DevFullSetsBadbitAndLaterInsertionsWriteNothing) {
   int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
@@ -222,12 +222,12 @@ TEST(RefusedOutput, DevFullSetsBadbitAndLaterInsertionsWriteNothing) {
 }
 #endif
 
-#if !defined(_WIN32)
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // Writes the system refused: over a file size limit each one raises SIGXFSZ.
 volatile sig_atomic_t refusals = 0;
 #endif
 
-#if !defined(_WIN32)
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // Linux only: a file size limit (setrlimit) makes the refusals.
 TEST(RefusedOutput, AFailedUnitBufferedStreamIsNotAskedToWriteAgain) {
   // The 513th byte of each insertion meets a full block that the handle
@@ -263,7 +263,7 @@ TEST(RefusedOutput, AFailedUnitBufferedStreamIsNotAskedToWriteAgain) {
 }
 #endif
 
-#if !defined(_WIN32)
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // Linux only: a file size limit (setrlimit) makes the refusals.
 TEST(RefusedOutput, APartWrittenIsNeverWrittenAgain) {
   // A file size limit makes the system take the first bytes of a flush and
@@ -320,7 +320,7 @@ TEST(RefusedOutput, APartWrittenIsNeverWrittenAgain) {
 }
 #endif
 
-#if !defined(_WIN32)
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // Linux only: a file size limit (setrlimit) and /dev/full make the refusals.
 TEST(Ends, TheFirstRefusalIsTheOneReported) {
   // A file size limit refuses the flush (EFBIG); the handle then leads to a
@@ -367,7 +367,7 @@ TEST(Ends, NormalExitWritesPendingOutputAndQuickExitLosesIt) {
   EXPECT_EQ(order.bytes, "log out");
   EXPECT_EQ(order.status, 5);
 
-#if !defined(_WIN32)  // Linux only: a file size limit (setrlimit) makes the refusal.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)  // Linux only: a file size limit (setrlimit) makes the refusal.
   // What the end's flush of cout could not write, the buffer's own
   // write-out tries once more: here the handle refuses one write (the
   // refusal lifts the file size limit) and takes the next.

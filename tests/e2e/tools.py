@@ -106,6 +106,15 @@ CANNOT_RUN = {
         ("test_hostile.InterruptedAndDribbled.", "needs strace and /proc"),
         ("test_hostile.RefusedOutput.test_output_on_dev_full", "needs /dev/full"),
     ],
+    # The wasm build run by node: its handles are node's files and pipes.
+    "Emscripten": [
+        ("test_console.", "the Windows console; it runs on a Windows build under wine"),
+        *((f"{m}.", "a Linux terminal's cases; the page's terminal has its own (tests/web), "
+                    "and under node the handles are files, pipes and devices")
+          for m in ("test_terminal", "test_editing", "test_bursts", "test_jobs")),
+        ("test_hostile.RefusedOutput.test_closed_output_is_reported_lost",
+         "node puts the null device on a closed standard descriptor before the program starts"),
+    ],
 }
 
 

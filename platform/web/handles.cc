@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+// The standard handles over the host's descriptors.
+#include "platform/handles.h"
+
+#include "platform/web/handles.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/web/host.h"
+
+namespace platform {
+namespace {
+
+// The three handles for the run: each one's descriptor, and what that is,
+// asked of the host once (-1: not yet), since it does not change; and the
+// terminal's routes.
+struct handle_table {
+  int fd[3] = {0, 1, 2};
+  int kind[3] = {-1, -1, -1};
+  input_reader read = nullptr;
+  output_shower show = nullptr;
+};
+handle_table handles;
+
+int kind_of(int h) {
+  if (handles.kind[h] < 0) handles.kind[h] = average_host_kind(handles.fd[h]);
+  return handles.kind[h];
+}
+
+}  // namespace
+
+void bind_handle(int h, int fd) {
+  handles.fd[h] = fd;
+  handles.kind[h] = -1;
+}
+
+int handle_fd(int h) { return handles.fd[h]; }
+
+int is_terminal(int h) { return kind_of(h) == host_terminal; }
+
+void handles_route_terminal(input_reader read, output_shower show) {
+  handles.read = read;
+  handles.show = show;
+}
+
+// Nothing to set up: node already holds a closed standard descriptor with
+// the null device before the program starts, and a reader that has gone
+// is a refused write there, never a signal.
+void handles_start() {}
+
+long handle_read(int h, void* buf, std::size_t n) {
+  if (is_terminal(h)) return h == 0 && handles.read ? handles.read(buf, n) : 0;
+  return average_host_read(handles.fd[h], buf, n);
+}
+
+std::size_t handle_write(int h, const void* buf, std::size_t n, refusal* why) {
+  if (is_terminal(h)) {
+    // The terminal takes every byte; before it is set up there is nobody
+    // to show them to, and they are taken all the same.
+    if (handles.show) handles.show(buf, n);
+    return n;
+  }
+  int err = 0;
+  std::size_t done = average_host_write(handles.fd[h], buf, n, &err);
+  if (done < n && why) *why = refusal{err == EPIPE ? refusal::reader_gone : refusal::other, err};
+  return done;
+}
+
+const char* refusal_text(const refusal& r) { return std::strerror(r.code); }
+
+int isatty(int h) {
+  int kind = kind_of(h);
+  return kind == host_device || kind == host_terminal ? 1 : 0;
+}
+
+}  // namespace platform

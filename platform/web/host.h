@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// The small host that runs the wasm program: a browser page (where handles
+// 0, 1 and 2 are its terminal) or node (where they are the process's own
+// files and pipes). These calls are the only ones that leave the program;
+// their other side is host_imports.js, over the host object that
+// node_host.js or the page's page.js hands the program.
+#pragma once
+
+#include <cstddef>
+
+namespace platform {
+
+// What a descriptor is, as the host sees it (the values of
+// average_host_kind). Under node a descriptor is the process's own; in the
+// page 0, 1 and 2 are its terminal.
+enum host_handle : int {
+  host_closed = 0,    // nothing behind it
+  host_file = 1,      // a regular file, a pipe, a socket
+  host_device = 2,    // a character device that is no terminal of ours (/dev/null, a tty under node)
+  host_terminal = 3,  // the page's terminal
+};
+
+// The bits of average_host_take_events.
+enum host_event : unsigned { host_resized = 1 };
+
+extern "C" {
+
+int average_host_kind(int fd);
+
+// Up to n bytes from descriptor fd (not the page's terminal), waiting for the
+// first. Result: the count, 0 at end of input, -1 on failure.
+long average_host_read(int fd, void* buf, std::size_t n);
+
+// Bytes to descriptor fd (not the page's terminal), all of them unless it
+// refuses. Result: the count taken; on a refusal *err holds the errno value.
+std::size_t average_host_write(int fd, const void* buf, std::size_t n, int* err);
+
+// Ends the run with the status (its low 8 bits); never returns. In the page
+// the status is shown and the program's instance stops for good.
+[[noreturn]] void average_host_exit(int status);
+
+// Under node: bytes that clear a screen, written to the controlling
+// terminal when there is one and its type is known. In the page: nothing.
+void average_host_clear_device(const char* seq, std::size_t n);
+
+// The page's terminal, with the meanings of terminal_port
+// (platform/terminal/port.h): the clock, what has arrived, the events
+// marked (host_event bits, taken), bytes shown, and the window's size.
+long average_host_now();
+long average_host_arrived(unsigned char* buf, std::size_t n, long deadline, int wake);
+unsigned average_host_take_events();
+void average_host_show(const void* buf, std::size_t n);
+void average_host_size(int* cols, int* rows);
+
+}  // extern "C"
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+// The page's terminal capabilities: xterm's own sequences, filled in
+// without a terminal description, and the only sequences the terminal
+// layer then writes, over editing, wrapping and resizing sessions.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/session.h"
+#include "platform/web/xterm_caps.h"
+#include "tests/platform/terminal/recorded_port.h"
+
+namespace {
+
+using testing_support::at;
+using testing_support::recorded_port;
+using testing_support::resize_at;
+
+TEST(XtermCaps, XtermsOwnSequences) {
+  const platform::line_caps& c = platform::xterm_caps();
+  const struct { const char* name; const char* got; const char* want; } fixed[] = {
+      {"left", c.left, "\b"},           {"clear_eol", c.clear_eol, "\x1b[K"},
+      {"clear_eos", c.clear_eos, "\x1b[J"}, {"up", c.up, "\x1b[A"},
+  };
+  for (const auto& f : fixed) EXPECT_STREQ(f.got, f.want) << f.name;
+  const struct { const char* cap; int n; const char* want; } numbered[] = {
+      {c.up_n, 3, "\x1b[3A"},     {c.down_n, 1, "\x1b[1B"},    {c.right_n, 12, "\x1b[12C"},
+      {c.right_n, 1000, "\x1b[1000C"}, {c.column, 0, "\x1b[1G"}, {c.column, 79, "\x1b[80G"},
+  };
+  for (const auto& p : numbered) EXPECT_STREQ(c.param(p.cap, p.n), p.want) << p.n;
+  EXPECT_TRUE(c.wraps && c.late_wrap && c.moves());
+  EXPECT_STREQ(platform::kXtermClear, "\x1b[H\x1b[2J");
+}
+
+TEST(XtermCaps, TheWindowAsTheLayerLaysItOut) {
+  platform::geometry g = platform::xterm_geometry(52, 30);
+  EXPECT_EQ(g.width, 52);
+  EXPECT_EQ(g.height, 30);
+  EXPECT_EQ(g.row_width, 0);
+  EXPECT_TRUE(g.wraps && g.late_wrap);
+  EXPECT_STREQ(g.line_end(), "\r\n");  // nothing turns LF into CR LF on the way
+  EXPECT_EQ(platform::xterm_geometry(0, 0).width, 80);
+}
+
+// Sessions on the layer with these capabilities: what each hands over,
+// and every control sequence written being one of the list above.
+TEST(XtermCaps, TheLayerWritesOnlyTheseSequences) {
+  const struct { const char* name; int width; std::vector<testing_support::arrival> input; const char* line; } cases[] = {
+      {"editing", 80, {at(0, "19"), at(10, "\x1b[D"), at(20, "\x7f"), at(30, "2\x1b[H\x1b[F\x15" "7\r")}, "7\r\n"},
+      {"wrapping back", 12, {at(0, "123456789"), at(10, "\x1b[D\x1b[D\x1b[D\x1b[D\x1b[D\x1b[D\x1b[D\x1b[D"),
+                             at(20, "0\r")}, "1023456789\r\n"},
+      {"narrower", 30, {at(0, std::string(40, '5')), resize_at(10, 17), at(20, "\x1b[D\x1b[D\x7f\r")},
+       "555555555555555555555555555555555555555\r\n"},
+  };
+  const std::regex known("\x1b\\[(K|J|A|[0-9]+[ABCG])");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorded_port p(c.input, c.width, platform::xterm_caps());
+    platform::terminal_session s;
+    platform::terminal_cleared(s);
+    platform::terminal_wrote(s, "Enter max:", 10, p.size());
+    char buf[512];
+    long r = platform::terminal_read_line(s, p, buf, sizeof buf);
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(std::string(buf, static_cast<std::size_t>(r)), c.line);
+    std::string out = p.written();
+    for (std::size_t i = out.find('\x1b'); i != std::string::npos; i = out.find('\x1b', i + 1)) {
+      std::smatch m;
+      std::string rest = out.substr(i);
+      EXPECT_TRUE(std::regex_search(rest, m, known, std::regex_constants::match_continuous))
+          << "at " << i << " of " << testing::PrintToString(out);
+    }
+    for (unsigned char ch : out) {
+      if (ch < 0x20) EXPECT_TRUE(ch == '\b' || ch == '\r' || ch == '\n' || ch == 0x1b) << int(ch);
+    }
+  }
+}
+
+}  // namespace
