@@ -15,6 +15,11 @@ constexpr char kCR = 0x0D, kLF = 0x0A, kCtrlZ = 0x1A;
 constexpr int kStage = 128;
 
 bool eof_mark[3];
+// The last byte delivered on the handle was no LF: a line was handed over
+// without its end (the console's line input does so for its end-of-file
+// key typed after text). An end of input that follows it at once is the
+// same key typed again, and ends the input for good.
+bool open_line[3];
 platform::refusal refused[3];
 
 // Per output handle: the CR of an expanded LF was taken but the LF itself
@@ -54,11 +59,25 @@ int hand_off(int h, const char* stage, int len, const char* src, int nsrc, bool 
   return partly_taken(h, why, took, src, nsrc, head_cr_out);
 }
 
+// An end of input (a read of nothing, or a failed one) on handle h: for
+// good when it comes right after a line handed over without its end.
+int ended(int h) {
+  if (open_line[h]) eof_mark[h] = true;
+  return 0;
+}
+
+// Notes how the out bytes just delivered in buf end. Result: out.
+int delivered(int h, const char* buf, int out) {
+  if (out > 0) open_line[h] = buf[out - 1] != kLF;
+  return out;
+}
+
 }  // namespace
 
 void handles_reset() {
   for (int h = 0; h < 3; ++h) {
     eof_mark[h] = false;
+    open_line[h] = false;
     refused[h] = {};
     cr_out[h] = false;
   }
@@ -67,13 +86,13 @@ void handles_reset() {
 int _read(int h, char* buf, int cap) {
   if (eof_mark[h]) return 0;
   long got = platform::handle_read(h, buf, static_cast<std::size_t>(cap));
-  if (got <= 0) return 0;
+  if (got <= 0) return ended(h);
   // Most blocks hold neither a CR nor a 0x1A: find the first of either
   // with the library's vector scan and leave the bytes before it in place.
   std::size_t n = static_cast<std::size_t>(got);
   const void* cr = std::memchr(buf, kCR, n);
   const void* z = std::memchr(buf, kCtrlZ, n);
-  if (!cr && !z) return static_cast<int>(got);
+  if (!cr && !z) return delivered(h, buf, static_cast<int>(got));
   const char* first = !cr ? static_cast<const char*>(z)
                       : !z ? static_cast<const char*>(cr)
                            : std::min(static_cast<const char*>(cr), static_cast<const char*>(z));
@@ -93,7 +112,7 @@ int _read(int h, char* buf, int cap) {
     // room for it.
     if (i == got - 1 && platform::handle_read(h, buf + out, 1) == 1) ++out;
   }
-  return out;
+  return delivered(h, buf, out);
 }
 
 int _write(int h, const char* buf, int n) {

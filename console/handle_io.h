@@ -14,9 +14,11 @@ void handles_reset();
 // Reads up to cap bytes of handle 0 into buf in text mode: every CR is
 // dropped; when a CR is the last byte the system delivered, one more byte is
 // read at once and delivered as it is; the first 0x1A ends the delivery and
-// sets the handle's end-of-file mark, after which nothing more is read.
-// Result: the count delivered; 0 means end of input at this point (also
-// after a failed read).
+// sets the handle's end-of-file mark, after which nothing more is read. So
+// does an end of input right after text delivered without a line end (a
+// terminal's end-of-file key typed after text hands the text over, and
+// typed again gives that end). Result: the count delivered; 0 means end of
+// input at this point (also after a failed read).
 int _read(int h, char* buf, int cap);
 
 // Writes n bytes of buf on handle h (1 or 2) in text mode: every LF goes out

@@ -33,10 +33,27 @@ void set_default(int sig) {
   sigaction(sig, &dfl, nullptr);
 }
 
+// Whether a signal came from the kernel itself (the terminal's driver, for
+// its interrupt and quit keys) rather than from a process (kill, raise,
+// sigqueue).
+bool from_kernel(const siginfo_t& info) {
+#ifdef SI_KERNEL
+  return info.si_code == SI_KERNEL;
+#else
+  return info.si_code != SI_USER && info.si_code != SI_QUEUE;
+#endif
+}
+
 // Only async-signal-safe calls here and below: tcgetpgrp, tcsetattr,
-// sigprocmask, sigaction, raise.
-void on_ending(int sig) {
+// write, sigprocmask, sigaction, raise.
+void on_ending(int sig, siginfo_t* info, void*) {
   int e = errno;
+  // The terminal's own interrupt or quit key (the kernel sends those, not
+  // a kill): shown as the terminal would have echoed it, had line mode not
+  // taken the echo over.
+  if ((sig == SIGINT || sig == SIGQUIT) && info && from_kernel(*info)) {
+    terminal_echo_signal_key(sig);
+  }
   signal_give_back(sig);
   // Still blocked while this handler runs: delivered with its default
   // effect (a core dump where that is the default) as soon as it returns.
@@ -48,13 +65,21 @@ void on_ending(int sig) {
 
 void on_stop(int);
 
+// The other handlers wait until this one is done, so the terminal is never
+// set by two at once.
 void install(int sig, void (*h)(int), bool restart) {
   struct sigaction sa = {};
   sa.sa_handler = h;
-  // The other handlers wait until this one is done, so the terminal is
-  // never set by two at once.
   sigfillset(&sa.sa_mask);
   sa.sa_flags = restart ? SA_RESTART : 0;
+  sigaction(sig, &sa, nullptr);
+}
+
+void install_ending(int sig) {
+  struct sigaction sa = {};
+  sa.sa_sigaction = on_ending;
+  sigfillset(&sa.sa_mask);
+  sa.sa_flags = SA_SIGINFO;
   sigaction(sig, &sa, nullptr);
 }
 
@@ -83,11 +108,19 @@ void on_continue(int) {
 // The window changed size: the line is drawn again for the new width.
 void on_resize(int) { terminal_redraw_due(); }
 
+// Whether sig is to be taken: it was not ignored at start.
+bool takes(int sig) {
+  struct sigaction old;
+  return sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN;
+}
+
 // Installs h for sig unless sig was ignored at start.
 void take(int sig, void (*h)(int), bool restart) {
-  struct sigaction old;
-  if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
-  install(sig, h, restart);
+  if (takes(sig)) install(sig, h, restart);
+}
+
+void take_ending(int sig) {
+  if (takes(sig)) install_ending(sig);
 }
 
 }  // namespace
@@ -98,9 +131,9 @@ void signal_give_back(int sig) {
 }
 
 void signals_start() {
-  for (int sig : kEnding) take(sig, on_ending, false);
+  for (int sig : kEnding) take_ending(sig);
 #ifdef SIGRTMIN  // the real-time signals: Linux has them, macOS and OpenBSD do not
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) take(sig, on_ending, false);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) take_ending(sig);
 #endif
   take(SIGTSTP, on_stop, true);
   take(SIGCONT, on_continue, true);

@@ -150,6 +150,23 @@ void terminal_restore() {
   if (changed && terminal_in_foreground(tty_fd)) set_blocking_ttou(&saved);
 }
 
+void terminal_echo_signal_key(int sig) {
+  if (current != kLine || out_fd < 0) return;
+  if ((saved.c_lflag & (ECHO | ECHOCTL)) != (ECHO | ECHOCTL)) return;
+  cc_t c = saved.c_cc[sig == SIGQUIT ? VQUIT : VINTR];
+  if (c == _POSIX_VDISABLE) return;
+  char shown[2] = {static_cast<char>(c), 0};
+  std::size_t n = 1;
+  if (c < 0x20 || c == 0x7F) {  // a control character: ^ and its letter
+    shown[0] = '^';
+    shown[1] = static_cast<char>(c ^ 0x40);
+    n = 2;
+  }
+  // One attempt: a handler that ends the run has no use for a retry.
+  ssize_t w = ::write(out_fd, shown, n);
+  (void)w;
+}
+
 void terminal_resume() {
   const struct termios* t = settings_of(current);
   if (t && terminal_in_foreground(tty_fd)) set_blocking_ttou(t);

@@ -56,6 +56,13 @@ const struct termios& terminal_line_settings();
 // terminal). SIGTTOU is blocked meanwhile. Async-signal-safe.
 void terminal_restore();
 
+// The terminal's interrupt (sig SIGINT) or quit (SIGQUIT) key raised sig
+// while in line mode, whose echo is the program's: shows the key where the
+// cursor stands as the terminal's own echo would have, when its settings at
+// start echo and show control characters as ^ and a letter (echoctl), and
+// nothing otherwise. Async-signal-safe.
+void terminal_echo_signal_key(int sig);
+
 // Puts the program's current mode (line mode, or single-key mode during the
 // key wait) back after a stop, when in the foreground, and marks the line
 // being edited for drawing again and the width for asking again.

@@ -61,7 +61,7 @@ struct line_take {
   bool begun = false;    // laid out: the echo goes out on the way out
   bool literal = false;  // the next key is text, whatever it is (after lnext)
   std::size_t recall = 0;  // the earlier line shown, history.count() for none
-  buffer<char> draft;      // the line as typed, while an earlier one is shown
+  recall_edits edits;      // the lines shown, as left (the typed one among them)
 };
 
 // Lays the line out from where the program's output left the cursor.
@@ -92,8 +92,8 @@ int deliver(line_take& t, const char* end) {
   return 1;
 }
 
-// ^D, or a terminal that yields no more: the end of input on an empty
-// line, else the line as it stands, with no line end.
+// ^D at the line's end, or a terminal that yields no more: the end of
+// input on an empty line, else the line as it stands, with no line end.
 int end_of_input(line_take& t) {
   column_moved(t.column, t.e.place, t.e.screen_row());
   if (t.e.text.empty()) return 0;
@@ -120,32 +120,31 @@ int interrupt(line_take& t) {
   return kLineInterrupted;
 }
 
-// Up: the earlier line before the one shown.
-void recall_up(line_take& t) {
+// Up and Down: the line `to` of the history shown instead of the one shown
+// now, which is kept as it stands (without it kept, coming back could not
+// bring it back: no move); `to` as it was left, when it was, and the draft
+// (to == count) empty until typed.
+void recall(line_take& t, std::size_t to) {
   line_history& h = t.ed.history;
-  if (t.recall == 0) return;
-  // Without the draft kept, Down could not bring it back: no recall.
-  if (t.recall == h.count() && !t.draft.assign(t.e.text)) return;
-  if (t.e.replace(h.line(t.recall - 1), h.length(t.recall - 1))) --t.recall;
-}
-
-// Down: the line after the one shown, the draft after the latest.
-void recall_down(line_take& t) {
-  line_history& h = t.ed.history;
-  if (t.recall >= h.count()) return;
-  std::size_t to = t.recall + 1;
-  bool done = to == h.count() ? t.e.replace(t.draft.data(), t.draft.size())
-                              : t.e.replace(h.line(to), h.length(to));
+  line_view& e = t.e;
+  std::size_t from = t.recall;
+  bool as_entered = from < h.count() && e.text.size() == h.length(from) &&
+                    std::memcmp(e.text.data(), h.line(from), e.text.size()) == 0;
+  bool edited_before = t.edits.length(from) != recall_edits::kNone;
+  if ((!as_entered || edited_before) && !t.edits.keep(from, e.text.data(), e.text.size())) return;
+  std::size_t n = t.edits.length(to);
+  bool done = n != recall_edits::kNone ? e.replace(n ? t.edits.line(to) : "", n)
+              : to == h.count()        ? e.replace("", 0)
+                                       : e.replace(h.line(to), h.length(to));
   if (done) t.recall = to;
 }
 
-// ^L: the prompt and the line again from the start of this row; what
-// stands above stays.
-void redraw_row(line_view& e) {
-  int y = e.screen_row();
-  e.redraw_here(false, e.g);
-  e.rows_known = y >= 0;
-  e.above = y;
+void recall_up(line_take& t) {
+  if (t.recall > 0) recall(t, t.recall - 1);
+}
+
+void recall_down(line_take& t) {
+  if (t.recall < t.ed.history.count()) recall(t, t.recall + 1);
 }
 
 // Whether the one-byte key c edits the line rather than enters it. A
@@ -170,7 +169,8 @@ int text_key(line_take& t, const key& k) {
   else if (c == kCtrlU || c == ch.kill) e.erase(0, e.cur);
   else if (c == kCtrlW || c == ch.werase) e.word_erase();
   else if (c == kCtrlK) e.erase(e.cur, e.text.size());
-  else if (c == kCtrlL) redraw_row(e);
+  else if (c == kCtrlL) e.redraw_line();
+  else if ((c == kCtrlD || c == ch.eof) && e.cur < e.text.size()) e.erase(e.cur, e.next(e.cur));
   else if (c == kCtrlD || c == ch.eof) return end_of_input(t);
   else e.insert(k.bytes, 1);
   return kGoOn;
@@ -254,10 +254,12 @@ int take_line(line_editor& ed, key_decoder& keys, column_model& column, terminal
 long editor_read(line_editor& ed, key_decoder& keys, column_model& column, terminal_port& p,
                  void* buf, std::size_t n) {
   if (ed.handed >= ed.ready.size() + std::strlen(ed.ending)) {
+    if (ed.ended) return 0;
     ed.ready.clear();
     ed.ending = "";
     ed.handed = 0;
     int got = take_line(ed, keys, column, p);
+    ed.ended = got == 0;
     if (got <= 0) return got;
   }
   char* to = static_cast<char*>(buf);

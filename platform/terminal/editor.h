@@ -21,6 +21,7 @@ struct line_editor {
   const char* ending = "";   // its line end, if any
   std::size_t handed = 0;    // the count of both handed out so far
   line_history history;
+  bool ended = false;        // the input has ended for the rest of the run
 };
 
 // editor_read's result when the console's interrupt ended the line.
@@ -35,12 +36,15 @@ constexpr long kLineInterrupted = -2;
 // Keys: Enter (CR or LF; CR LF arriving together counts once) ends the
 // line; Backspace (DEL, ^H), Delete, Left, Right, Home, End (^A, ^E), ^U
 // (the text before the cursor), ^K (the text from the cursor on), ^W (the
-// word before the cursor), ^L (the prompt and the line drawn again on the
-// cursor's row), the terminal's lnext (the next key entered as it is) and
-// its erase, kill, word-erase and end-of-file characters, printable ones
-// too; Up and Down recall the earlier lines of this run; ^D on an empty
-// line is the end of input, on a non-empty one delivers the line as it
-// stands, with no line end. A tab enters the line and is echoed as a tab.
+// word before the cursor), ^L (the prompt and the line drawn again from the
+// line's first row, or the screen's top row when that has scrolled off),
+// the terminal's lnext (the next key entered as it is) and its erase, kill,
+// word-erase and end-of-file characters, printable ones too; Up and Down
+// recall the earlier lines of this run, an edit made to one kept while
+// moving through them until Enter; ^D on a character deletes it (as
+// Delete), at the end of a line that holds text delivers the line as it
+// stands, with no line end, and on an empty line is the end of input, for
+// the rest of the run. A tab enters the line and is echoed as a tab.
 // Other control bytes, Ctrl-Z among them, enter the line and show as ^ and
 // a letter. Escape, function keys and Alt combinations change nothing;
 // after Escape the rest of a key is awaited for up to kSequenceMs
@@ -52,8 +56,8 @@ constexpr long kLineInterrupted = -2;
 // cursor in (column.h) and wraps at the terminal's width; after a
 // continue or a resize it is drawn again (line_view.h).
 //
-// Result: the count delivered; 0 at the end of input; -1 when there is no
-// room to edit in.
+// Result: the count delivered; 0 at the end of input (and at once on
+// every read after it); -1 when there is no room to edit in.
 long editor_read(line_editor& ed, key_decoder& keys, column_model& column, terminal_port& p,
                  void* buf, std::size_t n);
 

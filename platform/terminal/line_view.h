@@ -76,7 +76,7 @@ struct line_view {
   bool word_erase();
 
   // The line drawn afresh with width_now, the geometry the terminal now
-  // has. After a stop (and for ^L) the prompt, when known, and the whole
+  // has. After a stop the prompt, when known, and the whole
   // line start on the row the cursor is on: after fg the shell has left the
   // cursor at the start of a fresh row below its own lines, and after a
   // bare stop and continue that row is the line's own. After a resize only
@@ -84,6 +84,13 @@ struct line_view {
   // laid the rows out again for the new width, as tmux and most emulators
   // do; the rows above may no longer be within reach.
   void redraw_here(bool resized, const geometry& width_now);
+
+  // ^L: the prompt and the line drawn again from the line's first row, or
+  // from the screen's top row when that has scrolled off (going up by the
+  // rows the line has above the cursor, as after a resize that kept the
+  // width), and nothing of the old picture left below it. On a terminal
+  // kept to one row, the row drawn again.
+  void redraw_line() { redraw_here(true, g); }
 
   // Enter: the cursor to the start of the row after the line, by `end`
   // (CR LF, or LF where the terminal adds the CR); only to the row start

@@ -68,6 +68,11 @@ void line_view::render_row(int room) {
     }
     v = to;
   }
+  // Blanks to the line's end within the window: the part of a tab (or a
+  // character cut by the left edge) that ends it, which no later character
+  // brings in, still takes its cells, over which the cursor is moved.
+  int end = at[text.size()].col < row_off + room ? at[text.size()].col : row_off + room;
+  for (; v < end && ok; ++v) blank();
   if (!ok) {
     // No room for the picture: the row is written in full next time.
     new_pic.clear();
@@ -84,8 +89,11 @@ void line_view::show_row() {
   // edge (so that typing on at the end moves it once per half a window),
   // and shows the line from its start whenever it all fits.
   int vc = at[cur].col;
+  // At the left edge the window moves back before it would show nothing:
+  // with the cursor at the line's end there and text hidden to its left.
+  bool blank = vc == row_off && cur == text.size() && row_off > start.col;
   if (at[text.size()].col - start.col <= room) row_off = start.col;
-  else if (vc < row_off) row_off = vc - room / 2;
+  else if (vc < row_off || blank) row_off = vc - room / 2;
   else if (vc > row_off + room) row_off = vc - (room - room / 2);
   if (row_off < start.col) row_off = start.col;
   bool unknown = row_unknown;
@@ -128,12 +136,17 @@ void line_view::show_row() {
 
 void line_view::redraw_row() {
   emit("\r");
-  // The prompt again when its end is known and leaves room on its row.
+  // The prompt again when its end is known and leaves room on its row: its
+  // part on that row, the terminal having wrapped the rest above.
   if (prompt) {
     spot p = column_after(spot{}, prompt, prompt_len, g);
     int col = p.col % g.row_width;
     if (g.row_width - 1 - col >= 2) {
-      add(prompt, prompt_len);
+      int row_start = p.col - col;
+      spot s{};
+      std::size_t k = 0;
+      while (k < prompt_len && s.col < row_start) s = column_after(s, prompt + k++, 1, g);
+      add(prompt + k, prompt_len - k);
       start.col = col;
     }
   }

@@ -16,13 +16,20 @@ DWORD saved_mode = 0;
 DWORD line_mode = 0;
 // Written once before the handlers are installed, read from their threads.
 volatile LONG changed = 0;
+// Set while the key wait reads, read from the control handler's thread.
+volatile LONG in_key_wait = 0;
 
-// The console's close, break and Ctrl-C events arrive on a thread of their
-// own: the mode goes back, and FALSE lets the console's default handler
-// end the process as it would have.
-BOOL WINAPI on_control(DWORD) {
-  console_input_restore();
-  return FALSE;
+// The record of the key Ctrl-C, as a console reports it with processed
+// input off.
+INPUT_RECORD ctrl_c_record() {
+  INPUT_RECORD r = {};
+  r.EventType = KEY_EVENT;
+  r.Event.KeyEvent.bKeyDown = TRUE;
+  r.Event.KeyEvent.wRepeatCount = 1;
+  r.Event.KeyEvent.wVirtualKeyCode = 'C';
+  r.Event.KeyEvent.uChar.UnicodeChar = 3;
+  r.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
+  return r;
 }
 
 // A fault that nothing handles ends the process: the mode goes back first.
@@ -33,6 +40,20 @@ LONG WINAPI on_unhandled(EXCEPTION_POINTERS*) {
 
 }  // namespace
 
+control_course control_course_of(DWORD event, bool key_wait) {
+  return event == CTRL_C_EVENT && key_wait ? control_course::key : control_course::end;
+}
+
+BOOL WINAPI console_control(DWORD event) {
+  if (control_course_of(event, in_key_wait != 0) == control_course::key) {
+    INPUT_RECORD r = ctrl_c_record();
+    DWORD put = 0;
+    if (::WriteConsoleInputW(input, &r, 1, &put) && put == 1) return TRUE;
+  }
+  console_input_restore();
+  return FALSE;
+}
+
 bool console_input_start(HANDLE in) {
   DWORD mode;
   if (!::GetConsoleMode(in, &mode)) return false;
@@ -41,7 +62,7 @@ bool console_input_start(HANDLE in) {
   // Without the virtual-terminal input, which would hand the cooked read
   // escape sequences for the editing keys instead of letting it edit.
   line_mode = (mode | kLineBits) & ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT);
-  ::SetConsoleCtrlHandler(on_control, TRUE);
+  ::SetConsoleCtrlHandler(console_control, TRUE);
   ::SetUnhandledExceptionFilter(on_unhandled);
   changed = 1;
   ::SetConsoleMode(in, line_mode);
@@ -69,6 +90,7 @@ long console_read_line(HANDLE in, void* buf, DWORD n) {
 
 console_key console_input_key() {
   if (!changed) return {};
+  in_key_wait = 1;
   ::SetConsoleMode(input, line_mode & ~kLineBits);
   console_key key{console_key::ended, 0};
   UINT cp = ::GetConsoleCP();
@@ -79,6 +101,7 @@ console_key console_input_key() {
     if (key_of_record(r, cp, &key)) break;
   }
   ::SetConsoleMode(input, line_mode);
+  in_key_wait = 0;
   return key;
 }
 

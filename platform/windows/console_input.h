@@ -19,6 +19,22 @@ namespace platform {
 // fault. Result: false when `in` is no console input.
 bool console_input_start(HANDLE in);
 
+// What the program makes of one of the console's control events (Ctrl-C,
+// Ctrl-Break, the window's close, a logoff or a shutdown) that arrives
+// during the key wait (key_wait) or at any other time:
+// - key: it is the key Ctrl-C, given to the wait as its input record, since
+//   the wait takes Ctrl-C as a key (a console on a terminal, wine's, reports
+//   it as an event even with processed input off);
+// - end: the console's default course, which ends the process, after the
+//   console has its mode back.
+enum class control_course { end, key };
+control_course control_course_of(DWORD event, bool key_wait);
+
+// The control handler that console_input_start installs: follows the course
+// above for the event. Result: TRUE when the event became the key, FALSE to
+// leave it to the console's default handler.
+BOOL WINAPI console_control(DWORD event);
+
 // Gives the console input the mode it had at start; nothing when it was
 // never changed. Safe from any thread, at any time.
 void console_input_restore();

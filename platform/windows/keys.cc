@@ -59,6 +59,10 @@ bool key_of_record(const INPUT_RECORD& r, UINT code_page, console_key* out) {
     return false;
   }
   if (modifier_only(k.wVirtualKeyCode)) return false;
+  // Ctrl-Break is the console's break, which ends the run through the
+  // control handler even with processed input off: its record is no key,
+  // or the wait could hand out a 0 before the run ends.
+  if (k.wVirtualKeyCode == VK_CANCEL) return false;
   DWORD mods = k.dwControlKeyState;
   bool alt = mods & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED);
   bool ctrl = mods & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED);

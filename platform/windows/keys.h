@@ -12,8 +12,8 @@ namespace platform {
 // What record r gives the key wait, its character taken as its first byte
 // in code page `code_page`. Result: false for a record that is no key of
 // its own (not a key event, a key released, a modifier alone, a digit of
-// an Alt+numpad entry), which the wait passes over; otherwise true with
-// *out set:
+// an Alt+numpad entry, Ctrl-Break), which the wait passes over; otherwise
+// true with *out set:
 // - a key with a character gives that character, AltGr combinations (Ctrl
 //   and Alt together) included, and Escape gives 27 even where the console
 //   reports it without a character;

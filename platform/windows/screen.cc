@@ -25,6 +25,15 @@ bool screen_state_of(HANDLE out, screen_state* s) {
 
 void screen_clear(const screen_state& s) {
   if (s.out == nullptr) return;
+  const COORD corner = {s.window.Left, s.window.Top};
+  // The cursor goes to the corner before the fill. A console drawn on a
+  // terminal (wine's) starts its first erase wherever the terminal's cursor
+  // is, which it takes to be where the console's own cursor stands: after
+  // a shell's output those differ, and the top row would keep its text. A
+  // move to where the cursor already stands sends the terminal nothing, so
+  // it goes to the window's last row first and then to the corner.
+  ::SetConsoleCursorPosition(s.out, COORD{s.window.Left, s.window.Bottom});
+  ::SetConsoleCursorPosition(s.out, corner);
   // Row by row: the window may be narrower than the buffer, whose lines
   // would otherwise run on past its right edge.
   DWORD width = static_cast<DWORD>(s.window.Right - s.window.Left + 1);
@@ -34,7 +43,7 @@ void screen_clear(const screen_state& s) {
     ::FillConsoleOutputCharacterA(s.out, ' ', width, at, &done);
     ::FillConsoleOutputAttribute(s.out, s.attribute, width, at, &done);
   }
-  ::SetConsoleCursorPosition(s.out, COORD{s.window.Left, s.window.Top});
+  ::SetConsoleCursorPosition(s.out, corner);
 }
 
 }  // namespace platform

@@ -2,6 +2,10 @@
 // The whole-number grammar of cin, read from real pipes.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "console/handle_io.h"
 #include "os_support.h"
 
 using console::cin;
@@ -281,5 +285,76 @@ TEST(TextModeInput, NumberSplitAcrossTwoBlocks) {
   cin >> v;
   EXPECT_EQ(v, 12345);
 }
+
+// The reads handle 0 gives in text mode, one after another: each block's
+// text, "" for an end of input.
+std::vector<std::string> reads_of_handle_0(int n) {
+  std::vector<std::string> got;
+  for (int i = 0; i < n; ++i) {
+    char buf[console::filebuf::kBlock];
+    int len = console::_read(0, buf, sizeof buf);
+    got.emplace_back(buf, static_cast<std::size_t>(len > 0 ? len : 0));
+  }
+  return got;
+}
+
+TEST(TextModeInput, AnEndRightAfterTextWithoutALineEndEndsTheInputForGood) {
+  // The last number of a file without a line end, then the file's end: no
+  // later read asks the handle again.
+  streams s("12");
+  EXPECT_EQ(reads_of_handle_0(3), (std::vector<std::string>{"12", "", ""}));
+}
+
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+// The terminal's own line input (canonical mode): its end-of-file key after
+// text hands the text over without a line end, and typed once more, at
+// once, it gives a read of nothing. That end is for good; an end typed at
+// the start of a line is an end at that point only.
+TEST(TextModeInput, TheTerminalsEndKeyTypedTwiceAfterTextEndsTheInputForGood) {
+  const struct {
+    const char* name;
+    const char* typed;
+    std::vector<std::string> reads;
+    const char* left;  // still in the terminal, never read
+  } cases[] = {
+      {"12, the end key twice, 5", "12\x04\x04" "5\n", {"12", "", ""}, "5\n"},
+      {"the end key at a line's start, 5", "\x04" "5\n", {"", "5\n"}, ""},
+      {"3 Enter, the end key, 4", "3\n\x04" "4\n", {"3\n", "", "4\n"}, ""},
+      {"12, the end key, 3 Enter", "12\x04" "3\n", {"12", "3\n"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OPEN_PTY_OR_SKIP(t);
+    streams s;
+    platform::bind_handle(0, t.slave);
+    ASSERT_EQ(::write(t.master, c.typed, std::strlen(c.typed)),
+              static_cast<ssize_t>(std::strlen(c.typed)));
+    EXPECT_EQ(reads_of_handle_0(static_cast<int>(c.reads.size())), c.reads);
+    std::string left;
+    ::fcntl(t.slave, F_SETFL, O_NONBLOCK);
+    char b[64];
+    for (ssize_t r; (r = ::read(t.slave, b, sizeof b)) > 0;) left.append(b, static_cast<std::size_t>(r));
+    EXPECT_EQ(left, c.left);
+  }
+}
+
+// A count of 4 and the number 12 typed, ended by the end key twice: the
+// number is read, and every later read ends at once without waiting.
+TEST(TextModeInput, NumbersAfterTheSecondEndKeyFailAtOnce) {
+  OPEN_PTY_OR_SKIP(t);
+  streams s;
+  platform::bind_handle(0, t.slave);
+  const char typed[] = "4\n12\x04\x04" "7\n";
+  ASSERT_EQ(::write(t.master, typed, sizeof typed - 1), static_cast<ssize_t>(sizeof typed - 1));
+  std::int16_t count = 0, a = 0, b = kUntouched;
+  cin >> count >> a;
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(a, 12);
+  EXPECT_EQ(cin.state, 0);
+  cin >> b;
+  EXPECT_EQ(b, kUntouched);
+  EXPECT_EQ(cin.state, ios::eofbit | ios::failbit);
+}
+#endif
 
 }  // namespace

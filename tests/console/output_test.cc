@@ -137,15 +137,8 @@ TEST(Buffering, OnAPipeOutputWaitsForAReadAFullBlockOrTheEnd) {
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // Linux only: a pseudo-terminal.
 TEST(Buffering, OnACharacterDeviceEveryInsertionIsFlushed) {
-  int master, slave;
-  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
-    // A build chroot may have no /dev/pts: skipped there, but under CI,
-    // which has one, a failure rather than a pass unseen.
-    std::string why = std::string("no pseudo-terminal can be opened here (") + std::strerror(errno) + ")";
-    const char* ci = std::getenv("CI");
-    if (ci && (std::strcmp(ci, "true") == 0 || std::strcmp(ci, "1") == 0)) FAIL() << why;
-    GTEST_SKIP() << why;
-  }
+  OPEN_PTY_OR_SKIP(t);
+  const int master = t.master, slave = t.slave;
   {
     streams s("", slave);
     EXPECT_EQ(cout.x_flags, ios::unitbuf | ios::skipws);
@@ -169,8 +162,6 @@ TEST(Buffering, OnACharacterDeviceEveryInsertionIsFlushed) {
     cout << "20";
     EXPECT_EQ(arrived(2), "20");
   }
-  ::close(master);
-  ::close(slave);
 }
 #endif
 

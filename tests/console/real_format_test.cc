@@ -257,6 +257,33 @@ TEST(RealFormat, FloatsNear1e28And1e28thAgainstTheUnitsOwnSteps) {
 }
 #endif
 
+#if defined(__x86_64__)
+// The far ends of the extended range, the denormals below 2^-16382 among
+// them, in every digit of precisions up to 25, against the unit's own steps:
+// the decomposition's scaling starts from the value's power of two, which a
+// denormal has below its exponent field, and every digit past the
+// fifteenth shows a scaling that started from the wrong one.
+TEST(RealFormat, TheFarEndsOfTheExtendedRangeAgainstTheUnitsOwnSteps) {
+  const xreal values[] = {kSmallestDenormal,
+                          {1ull << 8, 0},
+                          {0x00000000FFFFFFFFull, 0},
+                          extended("1e-4940"),
+                          {0x5555555555555555ull, 0},
+                          {(1ull << 62), 0},  // 2^-16383, the largest power of two below the normals
+                          {(1ull << 63) - 1, 0},
+                          {0x123456789ull, 0x8000},  // negative
+                          kSmallestNormal,
+                          {0xC000000000000000ull, 1},
+                          kLargest};
+  for (xreal v : values) {
+    for (int p : {6, 15, 19, 25}) {
+      SCOPED_TRACE(testing::Message() << std::hex << v.sig << " " << v.se << std::dec << " at precision " << p);
+      EXPECT_EQ(text_of(v, 0, p), testing_support::x87_reference_text(testing_support::x_to_host(v), p));
+    }
+  }
+}
+#endif
+
 #if defined(__x86_64__) || defined(__i386__)
 // The digit steps d = trunc(m), m = (m - d) * 10, each product rounded by
 // the arithmetic unit itself, against the texts for mantissas with full

@@ -11,8 +11,8 @@ namespace testing_support {
 
 // E + 1 digits (or "0"), the point and P decimals, with trailing zeros and
 // a bare point removed; in the scientific form (E then taken as the
-// exponent, one digit before the point) the exponent's two digits after
-// it. digit() takes off the next digit by the reference's own arithmetic.
+// exponent, one digit before the point) the exponent after it, in two
+// digits or as many more as it has. digit() takes off the next digit by the reference's own arithmetic.
 template <class Digit>
 std::string reference_digits(int E, int P, bool scientific, Digit digit) {
   int n = (scientific ? 0 : E) + 1;
@@ -32,10 +32,10 @@ std::string reference_digits(int E, int P, bool scientific, Digit digit) {
   while (t.size() > point + 1 && t.back() == '0') t.pop_back();
   if (t.size() == point + 1) t.pop_back();
   if (scientific) {
-    int a = E < 0 ? -E : E;
+    std::string a = std::to_string(E < 0 ? -E : E);
     t += E < 0 ? "e-" : "e+";
-    t += static_cast<char>('0' + a / 10 % 10);
-    t += static_cast<char>('0' + a % 10);
+    if (a.size() < 2) t += '0';
+    t += a;
   }
   return t;
 }

@@ -3,12 +3,14 @@
 // steps on the x87 unit itself, in long double: the decomposition, the
 // rounding step and the digit steps, each one hardware operation rounded to
 // 64 bits. It serves the general notation with P decimals, enough for the
-// mean's texts; its rounding table is the compiler's reading of the decimal
-// constants, which is an independent check of the format's own table.
+// mean's texts and for the far ends of the extended range; its rounding
+// table is the compiler's reading of the decimal constants, and its power of
+// two the C library's, which are independent checks of the format's own.
 #pragma once
 
 #if defined(__x86_64__)
 
+#include <cmath>
 #include <string>
 
 #include "tests/console/reference_digits.h"
@@ -25,15 +27,14 @@ inline std::string x87_reference_text(long double x, int P = 6) {
   int E = 0;
   long double m = x;
   if (x != 0) {
-    int e2;
-    unsigned char raw[sizeof x];
-    __builtin_memcpy(raw, &x, sizeof raw);
-    int field = (raw[8] | raw[9] << 8) & 0x7FFF;
-    e2 = field - 16383;
+    // The power of two as the C library finds it, denormals included.
+    int e2 = std::ilogb(x);
     E = e2 * 2466 / 8192;
-    if (E != 0) {
+    // Scaled by 10^-E in steps of at most 10^4096, each power by squaring.
+    for (int left = E < 0 ? -E : E; left > 0;) {
+      int k = left > 4096 ? 4096 : left;
       long double b = ten, p = 1.0L;
-      for (int n = E < 0 ? -E : E; n != 0;) {
+      for (int n = k; n != 0;) {
         if (n & 1) {
           p = b * p;
           n -= 1;
@@ -43,8 +44,9 @@ inline std::string x87_reference_text(long double x, int P = 6) {
         }
       }
       m = E < 0 ? m * p : m / p;
+      left -= k;
     }
-    if (m < 1.0L) {
+    while (m < 1.0L) {
       m = m * ten;
       E -= 1;
     }

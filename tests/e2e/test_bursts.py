@@ -5,6 +5,7 @@ and what they cost in system calls when typed by hand."""
 
 import fcntl
 import os
+import platform
 import re
 import select
 import signal
@@ -14,7 +15,7 @@ import termios
 import time
 import unittest
 
-from harness import CLEAR, COMMAND, BIN, Grid
+from harness import CLEAR, COMMAND, BIN, PPOLL_CALL, READ_CALL, Grid
 from terminal_case import SHELL_AT_STOP, TerminalCase
 from tools import needs_tracing
 
@@ -22,6 +23,9 @@ from tools import needs_tracing
 # the terminal lays that row out again as "Enter a number :12 a" and
 # "bcdefghijkl", and the program draws the line again over those rows.
 TYPED_AT_40 = b"Enter a number :12 abcdefghijkl"
+
+# write(2)'s number on this machine (see harness.READ_CALL).
+WRITE_CALL = {"aarch64": "64"}.get(platform.machine(), "1")
 
 
 class Bursts(TerminalCase):
@@ -66,6 +70,55 @@ class Bursts(TerminalCase):
                           "[1]+  Stopped   average", "$ fg", "average", "Enter a number :123",
                           "Average=64"])
         self.assertTrue(t.settings_restored())
+
+    def test_keys_dropped_while_stopped_are_not_awaited_in_a_read(self):
+        # Three lines pasted at the count's prompt: the first is handed
+        # over, and the program stops while it writes the next prompt (to
+        # a pipe kept full), the rest still queued. The terminal drops
+        # them meanwhile (as a shell may when it takes the terminal back).
+        # Continued, the program counts the keys queued afresh: it waits for
+        # the next key as always, not in a read for keys no longer there.
+        rd, wr = os.pipe()
+        self.addCleanup(os.close, rd)
+        fcntl.fcntl(wr, fcntl.F_SETPIPE_SZ, 4096)
+        size = fcntl.fcntl(wr, fcntl.F_GETPIPE_SZ)
+        os.write(wr, b"x" * (size - len(b"Enter max:")))  # "Enter max:" fills it
+        t = self.start(stdout=wr)
+        os.close(wr)
+        t.wait_line_mode()
+        t.type(b"2\r5\r7\r")
+        deadline = time.monotonic() + 5
+        while self.call_of(t.program) != (WRITE_CALL, 1):
+            self.assertLess(time.monotonic(), deadline, "never blocked writing the prompt")
+            time.sleep(0.005)
+        self.stop(t, signal.SIGSTOP)
+        termios.tcflush(t.slave, termios.TCIFLUSH)
+        self.resume(t)
+        out = b""
+        while b"Enter a number :" not in out:
+            out += os.read(rd, 65536)
+        deadline = time.monotonic() + 5
+        while (call := self.call_of(t.program)) is None or call[0] != PPOLL_CALL:
+            self.assertNotEqual(call, (READ_CALL, 0), "a read for the dropped keys")
+            self.assertLess(time.monotonic(), deadline, f"no wait for the next key: {call}")
+            time.sleep(0.005)
+        t.type(b"9\r8\r")
+        t.wait_key_mode()
+        t.press(b"k")
+        self.assertEqual(t.wait(), ord("k"))
+        while chunk := os.read(rd, 65536):
+            out += chunk
+        # The 5 was taken in with the first line's Enter (to see whether an
+        # LF followed the CR), so the first number is 59.
+        self.assertTrue(out.endswith(b"Enter a number :Enter a number :Average=33.5"), out[-60:])
+
+    @staticmethod
+    def call_of(pid):
+        """The system call the program is in, by number, and its first
+        argument; None while it runs."""
+        with open(f"/proc/{pid}/syscall") as f:
+            call = f.read().split()
+        return None if call[0] == "running" else (call[0], int(call[1], 16))
 
     def test_a_resize_between_two_bursts_of_a_paste(self):
         t = self.begin(width=40)

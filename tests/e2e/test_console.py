@@ -25,19 +25,29 @@ except ImportError:  # the cases that need it are skipped (failed under CI)
 UP, LEFT, F1, ESC, BACKSPACE = b"\x1b[A", b"\x1b[D", b"\x1bOP", b"\x1b", b"\x7f"
 
 
-class Console:
-    """The program on a fresh pseudo-terminal of 80 by 24 cells; handle 1 on
-    `stdout` when given."""
+def controlling_terminal():
+    """In the child, before the program starts: its terminal (handle 0)
+    becomes its controlling one, as in a terminal window, so that the
+    terminal's interrupt character reaches it as a signal."""
+    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
-    def __init__(self, stdout=None):
+
+class Console:
+    """The program on a fresh pseudo-terminal of 80 by 24 cells, its
+    controlling terminal; handle 1 on `stdout` when given. `shown` is what
+    the terminal showed before the program started (a shell's output)."""
+
+    def __init__(self, stdout=None, shown=b""):
         self.master, self.slave = os.openpty()
         # The size before start, as a window would have set it.
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
         self.before = termios.tcgetattr(self.slave)
         self.screen = pyte.Screen(80, 24)
         self.stream = pyte.ByteStream(self.screen)
+        self.stream.feed(shown)
         self.p = subprocess.Popen(COMMAND, stdin=self.slave, stdout=stdout or self.slave,
-                                  stderr=self.slave, env=base_env(), start_new_session=True)
+                                  stderr=self.slave, env=base_env(), start_new_session=True,
+                                  preexec_fn=controlling_terminal)
         # Type only once the console has the terminal out of canonical
         # mode, as a person would wait for the program to be ready.
         deadline = time.monotonic() + 20
@@ -118,6 +128,17 @@ class TypicalRun(ConsoleCase):
         self.assertEqual(c.wait(), 97)
         self.assertEqual(termios.tcgetattr(c.slave), c.before, "the terminal's settings are back")
 
+    def test_the_clear_blanks_what_a_shell_left_on_the_top_row(self):
+        # Forty lines of a shell's output, the cursor left at the bottom:
+        # the dialogue starts on a clean top row, nothing of them left.
+        c = self.console(shown=b"".join(b"old line %d xxxxxxxxxx\r\n" % i for i in range(1, 41)))
+        self.answer(c, 0, "Enter max:", b"1")
+        self.answer(c, 1, "Enter a number :", b"4")
+        c.expect(2, "Average=4")
+        self.assertEqual(c.lines(), ["Enter max:1", "Enter a number :4", "Average=4"] + [""] * 21)
+        c.type(b"a")
+        self.assertEqual(c.wait(), 97)
+
     def test_the_console_is_cleared_with_output_on_a_file(self):
         # The screen is the console's own, not handle 1: the file gets the
         # dialogue's exact bytes, the screen only the typed lines.
@@ -167,8 +188,9 @@ class TypedLines(ConsoleCase):
 
 class Keys(ConsoleCase):
     def test_the_final_keys_code(self):
-        # (Ctrl-C is not here: wine's console never gives it as a key.)
-        cases = [(b"a", 97), (b"\r", 13), (ESC, 27), (F1, 0), (UP, 0), (b"\x1bx", 0)]
+        # Ctrl-C comes from wine's console as its Ctrl-C event, never as a
+        # key: in the key wait that event is the key.
+        cases = [(b"a", 97), (b"\r", 13), (ESC, 27), (F1, 0), (UP, 0), (b"\x1bx", 0), (b"\x03", 3)]
         for key, code in cases:
             with self.subTest(key=key):
                 c = self.console()

@@ -103,6 +103,8 @@ class Editing(TerminalCase):
         ("Ctrl-Z shows as ^Z", b"7\x1a", b"7", b"7^Z"),
         ("text put before a control character", b"7\x1a" + LEFT + b"8", b"78", b"78^Z"),
         ("Ctrl-D hands the line over without its end", b"1\x042", b"12", b"12"),
+        ("Ctrl-D on a character deletes it", b"45" + HOME + b"\x041", b"15", b"15"),
+        ("Ctrl-D in mid-line", b"123" + LEFT * 2 + b"\x04", b"13", b"13"),
         ("^K deletes to the end of the line", b"1234" + LEFT * 3 + b"\x0b", b"1", b"1"),
         ("^K at the end changes nothing", b"12\x0b3", b"123", b"123"),
         ("^L draws the prompt and the line again", b"12\x0c3", b"123", b"123"),
@@ -188,6 +190,80 @@ class Editing(TerminalCase):
         self.closing(t, b"123", b"l")
         self.assertEqual(Grid(80).replay(t.screen).lines(),
                          ["Enter max:1", "Enter a number :12", "Enter a number :123", "Average=123"])
+
+    def test_ctrl_d_right_after_a_line_handed_over_ends_the_input(self):
+        # 12 handed over without its end, then the end: 12 is the first
+        # number, and the three reads after it end at once.
+        t = self.begin(b"4\r")
+        t.type(b"12\x04")
+        t.expect(b"12")
+        t.type(b"\x04")
+        t.expect(b"Average=3")
+        self.assertEqual(Grid(80).replay(t.screen).lines(),
+                         ["Enter max:4", "Enter a number :12" + "Enter a number :" * 3 + "Average=3"])
+        self.closing(t, None, b"d")
+
+    def test_ctrl_l_over_a_wrapped_line_draws_it_once(self):
+        # The picture after ^L is the one before it; the line is then
+        # cleared and answered, and only the count's two prompts show.
+        for width, typed in ((80, "7" * 70), (10, "7" * 70), (80, "漢" * 35)):
+            with self.subTest(width=width, typed=typed[:3]):
+                t = self.begin(b"2\r", width=width)
+                t.type(typed.encode())
+                t.settle()
+                before = Grid(width).replay(t.screen).lines()
+                t.type(b"\x0c")
+                t.settle()
+                self.assertEqual(Grid(width).replay(t.screen).lines(), before)
+                t.type(b"\x155\r7\r")
+                self.closing(t, b"6", b"l")
+                want = Grid(width).replay(b"Enter max:2\r\nEnter a number :5\r\n"
+                                          b"Enter a number :7\r\nAverage=6").lines()
+                self.assertEqual(Grid(width).replay(t.screen).lines(), want)
+
+    def test_an_edit_of_a_recalled_line_stays_until_enter(self):
+        # 22 recalled and made 223, Up to 11 and Down again: still 223; the
+        # history keeps 22 as it was entered.
+        t = self.begin(b"4\r")
+        t.type(b"11\r22\r" + UP + b"3" + UP + DOWN)
+        t.settle()
+        self.assertEqual(shown(t.screen), b"Enter a number :223")
+        t.type(b"\r" + UP + UP + b"\r")
+        self.closing(t, b"69.5", b"h")  # (11 + 22 + 223 + 22) / 4
+        self.assertEqual(Grid(80).replay(t.screen).lines()[1:5],
+                         ["Enter a number :11", "Enter a number :22", "Enter a number :223",
+                          "Enter a number :22"])
+
+    # The line editor's corners as a user meets them: (name, the count
+    # typed, the keys typed after it, what the screen then shows as the
+    # dialogue's own bytes would lay it out).
+    CORNERS = [
+        ("Ctrl-D on a character", b"1\r", b"45" + HOME + b"\x041\r",
+         b"Enter max:1\r\nEnter a number :15\r\nAverage=15"),
+        ("Ctrl-D twice after text", b"4\r", b"12\x04\x04",
+         b"Enter max:4\r\nEnter a number :12" + b"Enter a number :" * 3 + b"Average=3"),
+        ("an edit of a recalled line", b"3\r", b"11\r22\r" + UP + b"3" + UP + DOWN + b"\r",
+         b"Enter max:3\r\nEnter a number :11\r\nEnter a number :22\r\nEnter a number :223"
+         b"\r\nAverage=85.333336"),
+        ("Ctrl-L over a long line, then a fresh one", b"2\r", b"7" * 30 + b"\x0c\x155\r7\r",
+         b"Enter max:2\r\nEnter a number :5\r\nEnter a number :7\r\nAverage=6"),
+    ]
+
+    def test_the_corners_on_three_terminals_at_three_widths(self):
+        for term in ("xterm-256color", "vt100", "dumb"):
+            for width in (10, 20, 80):
+                for name, count, keys, dialogue_bytes in self.CORNERS:
+                    with self.subTest(name, term=term, width=width):
+                        t = self.begin(count, width=width, term=term)
+                        t.type(keys)
+                        mean = dialogue_bytes.rsplit(b"Average=", 1)[1]
+                        self.closing(t, mean, b"c")
+                        if term == "dumb" and width < 80:
+                            # Kept to one row, a line that would start with
+                            # fewer than two cells left starts on the next.
+                            dialogue_bytes = dialogue_bytes.replace(b":12Enter", b":12\r\nEnter")
+                        self.assertEqual(Grid(width).replay(t.screen[t.screen.find(b"Enter"):]).lines(),
+                                         Grid(width).replay(dialogue_bytes).lines())
 
     def test_a_long_pasted_line_is_taken_whole(self):
         # 32767 numbers on one line of 65,534 bytes and more: the time each
@@ -458,6 +534,32 @@ class Wrapping(Screen):
                     if len(want) <= 13:
                         self.assertEqual(part, want)
                     self.assertEqual(lines[2], "Average=" + mean)
+
+    def test_a_terminal_that_cannot_move_up_shows_only_the_prompt_and_the_line(self):
+        # Backspace at the window's left edge brings hidden text back before
+        # the window would show nothing; a move of the window leaves no
+        # cell of the old picture.
+        for term in ("dumb", None, "no-such-terminal"):
+            with self.subTest(term=term, width=20):
+                t = self.begin(b"1\r", width=20, term=term)
+                text = "12345678"
+                t.type(text.encode())
+                while len(text) > 1:
+                    t.type(b"\x7f")
+                    text = text[:-1]
+                    t.settle(0.1)
+                    row = Grid(20).replay(t.screen).lines()[1]
+                    part = row[len("Enter a number :"):]
+                    self.assertTrue(part and text.endswith(part), (row, text))
+                t.type(b"\r")
+                self.closing(t, b"1", b"b")
+            with self.subTest(term=term, width=24):
+                t = self.begin(b"1\r", width=24, term=term)
+                t.type(b"1234567890abcdef" + HOME + b"\x0b56\t")
+                t.settle(0.1)
+                self.assertEqual(Grid(24).replay(t.screen).lines()[1], "Enter a number :")
+                t.type(b"\r")
+                self.closing(t, b"56", b"b")
 
     def test_editing_a_line_that_wraps_at_80_columns(self):
         line = b"12 " + b"y" * 67

@@ -2,10 +2,12 @@
 """The dialogue on a real pseudo-terminal, typed as a person would."""
 
 import os
+import re
 import shutil
 import signal
 import subprocess
 import tempfile
+import termios
 import time
 import unittest
 from unittest import mock
@@ -153,6 +155,34 @@ class Signals(TerminalCase):
         t.type(b"\x03")
         self.assertEqual(t.wait(), -signal.SIGINT)
         self.assertTrue(t.settings_restored())
+
+    def test_interrupt_and_quit_show_where_the_cursor_stands_with_echoctl(self):
+        def echoctl(on):
+            def setup(a):
+                a[3] = a[3] | termios.ECHOCTL if on else a[3] & ~termios.ECHOCTL
+                return a
+            return setup
+        for key, sig, text in ((b"\x03", signal.SIGINT, "^C"), (b"\x1c", signal.SIGQUIT, "^\\")):
+            for on in (True, False):
+                with self.subTest(sig=signal.Signals(sig).name, echoctl=on):
+                    t = self.begin(b"1\r", setup=echoctl(on))
+                    t.type(b"123\x1b[D\x1b[D")
+                    t.settle(0.1)
+                    t.type(key)
+                    self.assertEqual(t.wait(), -sig)
+                    # (A user-mode emulator reports the core dump on the
+                    # terminal after the program has gone: not the program's.)
+                    screen = re.sub(rb"qemu: uncaught target signal [^\r\n]*", b"", t.screen)
+                    self.assertEqual(Grid(80).replay(screen).lines()[1],
+                                     "Enter a number :1" + (text if on else "23"))
+                    self.assertTrue(t.settings_restored())
+        # The same signal sent by kill shows nothing.
+        t = self.begin(b"1\r", setup=echoctl(True))
+        t.type(b"12")
+        t.settle(0.1)
+        os.kill(t.pid, signal.SIGINT)
+        self.assertEqual(t.wait(), -signal.SIGINT)
+        self.assertEqual(Grid(80).replay(t.screen).lines()[1], "Enter a number :12")
 
     def test_sigterm_in_the_key_wait_restores_the_terminal(self):
         for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):

@@ -3,11 +3,14 @@
 // three ways terminals treat the right edge.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "platform/terminal/column.h"
 #include "platform/terminal/cursor.h"
 #include "platform/terminal/width.h"
+#include "platform/terminal/width_table.h"
 
 namespace {
 
@@ -89,6 +92,57 @@ TEST(CharacterWidth, WideNarrowAndNone) {
     EXPECT_EQ(platform::cells_at(c.bytes, std::strlen(c.bytes)), c.cells) << c.name;
   // Only the bytes given are read: a wide character cut short by the end.
   EXPECT_EQ(platform::cells_at("\xe6\xbc\xa2", 2), 1);
+}
+
+// code point cp in UTF-8.
+std::string utf8(std::uint32_t cp) {
+  std::string s;
+  if (cp < 0x80) {
+    s += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    s += static_cast<char>(0xC0 | cp >> 6);
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    s += static_cast<char>(0xE0 | cp >> 12);
+    s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | cp >> 18);
+    s += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+    s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return s;
+}
+
+int cells_of(std::uint32_t cp) {
+  std::string s = utf8(cp);
+  return platform::cells_at(s.data(), s.size());
+}
+
+// Each run of the table holds from its first code point to its last, and
+// the code points just outside it are another run's or take one cell: the
+// search finds every run's ends (a + U+036F is one cell, U+05BF none).
+TEST(CharacterWidth, EveryRunOfTheTableFromItsFirstToItsLastCodePoint) {
+  EXPECT_EQ(cells_of(0x36F), 0);
+  EXPECT_EQ(cells_of(0x370), 1);
+  EXPECT_EQ(cells_of(0x5BF), 0);
+  EXPECT_EQ(cells_of(0x5C0), 1);
+  const auto& runs = platform::kWidthRuns;
+  const std::size_t n = sizeof runs / sizeof runs[0];
+  int wrong = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const platform::width_run& r = runs[i];
+    int want_before = i > 0 && runs[i - 1].last + 1 == r.first ? runs[i - 1].cells : 1;
+    int want_after = i + 1 < n && runs[i + 1].first == r.last + 1 ? runs[i + 1].cells : 1;
+    bool ok = cells_of(r.first) == r.cells && cells_of(r.last) == r.cells &&
+              cells_of(r.last + 1) == want_after && (r.first == 0 || cells_of(r.first - 1) == want_before);
+    // Surrogates are no characters: the table has none, and their bytes
+    // count as one cell each, whatever the runs around them.
+    if (r.last + 1 >= 0xD800 && r.last + 1 <= 0xDFFF) ok = cells_of(r.first) == r.cells;
+    if (!ok && ++wrong <= 5) ADD_FAILURE() << std::hex << "run " << r.first << "-" << r.last;
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ line_caps caps_of(term t) {
 
 // Steps, one letter each: a printable byte is typed; '<' Left, '>' Right,
 // 'H' Home, 'E' End, 'B' Backspace, 'D' Delete, 'W' the word before, 'K' to
-// the end (^K), 'L' drawn again on this row (^L), 'N' Enter; 'w' types a wide
-// character (U+6F22), 'm' a combining acute accent.
+// the end (^K), 'L' drawn again on this row (as after a stop), 'N' Enter;
+// 'w' types a wide character (U+6F22), 'm' a combining acute accent.
 void apply(line_view& v, char k) {
   static const unsigned char wide[] = {0xE6, 0xBC, 0xA2}, mark[] = {0xCC, 0x81};
   switch (k) {
@@ -130,7 +130,8 @@ const step_case kCases[] = {
     {"enter_at_a_filled_prompt_row", term::full, 20, 20, "", 'N', "\r\n", {1, 0, false}},
     // Enter onto a row filled exactly: the pending wrap ends it.
     {"enter_onto_a_filled_row", term::full, 20, 16, "1234H", 'N', "\033[20G4\r\n", {1, 0, false}},
-    // ^L: the line again from the row's start, no clear from there.
+    // Drawn again on this row (after a stop): from the row's start, no
+    // clear from there.
     {"redraw_on_this_row", term::full, 80, 0, "12<", 'L', "\r12\033[J\b", {0, 1, false}},
     // Kept to one row of 10 columns from column 4: five cells show, the last
     // column never written; the window moves half its width on at an edge.
@@ -141,6 +142,25 @@ const step_case kCases[] = {
     {"row_wide", term::row, 10, 4, "1w2<", '<', "\b\b", {0, 5, false}},
     // Left past the window's left edge: half a window back.
     {"row_scrolls_left", term::row, 10, 4, "1234567<<<<", '<', "12345\b\b\b", {0, 6, false}},
+    // A tab right after a key that filled the row: with the wrap pending it
+    // is nothing, the cursor still waiting there; the next key starts the
+    // next row.
+    {"tab_after_a_filled_row", term::full, 20, 18, "12", '\t', "", {0, 19, true}},
+    {"key_after_that_tab", term::full, 20, 18, "12\t", '3', "3", {1, 1, false}},
+    // Left past the left edge of a line longer than three windows: half a
+    // window back, not the line's start.
+    {"row_scrolls_left_half_a_window", term::row, 10, 4, "1234567890abcdefgh<<<", '<',
+     "cdefg\b\b\b", {0, 6, false}},
+    // Typing on in the middle with the cursor in the row's last column:
+    // the window stays, the character pushed past its edge unshown.
+    {"row_types_at_the_last_column", term::row, 10, 4, "12345<", 'x', "x", {0, 9, false}},
+    // Backspace at the line's end on the window's left edge: the hidden
+    // text comes back before the window would show nothing.
+    {"row_backspace_at_the_left_edge", term::row, 20, 16, "12345678B", 'B', "\b6", {0, 17, false}},
+    // A move of the window leaves only the prompt and the line: a tab whose
+    // tail ends the line is blanks over whatever stood there.
+    {"row_tab_ending_the_line", term::row, 24, 16, "1234567890abcdefHK56", '\t', "\b\b    ",
+     {0, 20, false}},
 };
 
 class LineViewStep : public testing::TestWithParam<step_case> {};
@@ -215,6 +235,39 @@ TEST_F(LineViewRedraw, AfterAResizeGoesNoHigherThanTheScreen) {
   // line's third, so the second row of the new picture is drawn first.
   EXPECT_EQ(sent(), "\033[1A\rmber :123456\033[J");
   EXPECT_EQ(v.place, (spot{2, 2, false}));
+}
+
+// ^L over a line that wraps (the prompt and "123456" at 20 columns, the
+// cursor on the line's second row): drawn again from the line's first row,
+// once, what was below cleared; from the screen's top row when the line's
+// first row has scrolled off it.
+TEST_F(LineViewRedraw, CtrlLStartsFromTheLinesFirstRowOrTheScreensTop) {
+  const struct {
+    int above;  // the screen rows above the line's first row
+    std::string sent;
+  } cases[] = {
+      {5, std::string("\033[1A\r") + kPrompt + "123456\033[J"},
+      {-1, "\r56\033[J"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.above);
+    v = line_view{};
+    v.caps = &caps;
+    v.g = geometry{20, true, true, false};
+    v.prompt = kPrompt;
+    v.prompt_len = sizeof kPrompt - 1;
+    v.start = spot{0, 16, false};
+    v.rows_known = true;
+    v.above = c.above;
+    ASSERT_TRUE(v.lay_out());
+    v.place = v.start;
+    for (char k : std::string("123456")) apply(v, k);
+    v.out.clear();
+    v.redraw_line();
+    EXPECT_EQ(sent(), c.sent);
+    EXPECT_EQ(v.place, (spot{1, 2, false}));
+    EXPECT_EQ(v.screen_row(), c.above + 1) << "the rows above known as before";
+  }
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ struct line_case {
   std::vector<arrival> input;
   const char* writes;  // each write, between bars
   const char* lines;   // read_lines' result
+  bool bare = false;   // a terminal with no sequences: the line kept to its row
 };
 
 const line_case kLines[] = {
@@ -76,11 +77,49 @@ const line_case kLines[] = {
     // ^D: the end of input on an empty line; else the line as it stands.
     {"eof_empty", 80, "> ", {at(0, "\x04")}, "", "<0>"},
     {"eof_with_text", 80, "> ", {at(0, "12\x04")}, "12", "12|<0>"},
+    // ^D on a character deletes it, as Delete does: what is read is what
+    // the row shows.
+    {"eof_on_a_character", 80, "> ", {at(0, "45\x1b[H\x04" "1\r")}, "45\b\b5\033[K\b15\b5\r\n",
+     "15\r\n|<0>"},
     // lnext: the next key enters the line as it is, shown as ^ and a letter.
     {"lnext", 80, "> ", {at(0, "\x16\x01\x16\x1b\r")}, "^A^[\r\n", "\x01\x1b\r\n|<0>"},
     // History: Up recalls the lines before; Down comes back to the draft.
     {"recall", 80, "> ", {at(0, "12\r"), at(100, "34\r"), at(200, "5\x1b[A\x1b[A\x1b[B\x1b[B\r")},
      "12\r\n|34\r\n|5\b34\b\b12\b\b34\b\b5\033[K\r\n", "12\r\n|34\r\n|5\r\n|<0>"},
+    // An edit made to a recalled line stays while Up and Down move on,
+    // until Enter; the history keeps the lines as they were entered.
+    {"recall_keeps_an_edit", 80, "> ",
+     {at(0, "11\r22\r"), at(100, "\x1b[A" "3\x1b[A\x1b[B"), at(200, "\r"),
+      at(300, "\x1b[A\x1b[A\x1b[A\r")},
+     "11\r\n|22\r\n|223\b\b\b11\033[K\b\b223|\r\n|223\b\033[K\b\b11\r\n",
+     "11\r\n|22\r\n|223\r\n|11\r\n|<0>"},
+    // Typing around characters of more than one byte: before a character
+    // whose last byte is 0xBF, not into it; a character and a key in the
+    // middle, the cursor after the key; Right over a character with two
+    // combining marks; a recalled line sharing only a character's first
+    // byte with the line shown, drawn again from that character's start.
+    {"key_before_a_character_ending_in_bf", 80, "> ", {at(0, "\xc2\xbf\x1b[Dx"), at(100, "\r")},
+     "\xc2\xbf\bx\xc2\xbf\b|\xc2\xbf\r\n", "x\xc2\xbf\r\n|<0>"},
+    {"character_then_key_in_the_middle", 80, "> ", {at(0, "ab\x1b[D\xc3\xa9x"), at(100, "\r")},
+     "ab\b\xc3\xa9" "b\bxb\b|b\r\n", "a\xc3\xa9xb\r\n|<0>"},
+    {"right_over_two_marks", 80, "> ", {at(0, "e\xcc\x81\xcc\x81\x1b[H\x1b[Cx"), at(100, "\r")},
+     "e\xcc\x81\xcc\x81\be\xcc\x81\xcc\x81x|\r\n", "e\xcc\x81\xcc\x81x\r\n|<0>"},
+    {"recall_over_a_shared_first_byte", 80, "> ",
+     {at(0, "\xc3\xa9\r"), at(100, "\xc3\xa8"), at(200, "\x1b[A"), at(300, "\r")},
+     "\xc3\xa9\r\n|\xc3\xa8|\b\xc3\xa9|\r\n", "\xc3\xa9\r\n|\xc3\xa9\r\n|<0>"},
+    // ^L over a line that wraps: from the line's first row, once.
+    {"redraw_a_wrapped_line", 20, "Enter a number :", {at(0, "123456"), at(100, "\x0c"), at(200, "\r")},
+     "123456|\033[1A\rEnter a number :123456\033[J|\r\n", "123456\r\n|<0>"},
+    {"redraw_one_row", 80, "> ", {at(0, "12"), at(100, "\x0c"), at(200, "\r")},
+     "12|\r> 12\033[J|\r\n", "12\r\n|<0>"},
+    // A window narrowed to exactly the prompt's end between the prompt and
+    // the first key: the line starts on the next row.
+    {"narrowed_to_the_prompts_end", 20, "Enter a number :", {resize_at(0, 16), at(100, "12"), at(200, "\r")},
+     "\r\033[1B\r12|\r\n", "12\r\n|<0>"},
+    // Kept to one row narrower than the prompt, ^L draws the prompt's tail
+    // on that row again, not the whole prompt the terminal wrapped.
+    {"row_redraw_under_a_wrapped_prompt", 10, "Enter a number :",
+     {at(0, "12"), at(100, "\x0c"), at(200, "\r")}, "12|\rmber :12 \b|\r\n", "12\r\n|<0>", true},
     // Escape alone does nothing; a key that comes after the sequence wait
     // is a key of its own; one sent with it is Alt with that key.
     {"escape_then_late_key", 80, "> ", {at(0, "\x1b"), at(600, "x"), at(700, "\r")}, "x|\r\n",
@@ -121,7 +160,12 @@ class Session : public testing::TestWithParam<line_case> {};
 
 TEST_P(Session, WritesExactlyAndHandsOverTheLines) {
   const line_case& c = GetParam();
-  recorded_port p(c.input, c.width);
+  recorded_port p(c.input, c.width, c.bare ? testing_support::bare_caps() : testing_support::full_caps());
+  if (c.bare) {
+    // As a console lays the line out on such a terminal: kept to its row.
+    p.window.width = 1 << 20;
+    p.window.row_width = c.width;
+  }
   platform::terminal_session s;
   std::string lines = read_lines(p, s, c.prompt);
   EXPECT_EQ(joined(p.writes), c.writes) << testing::PrintToString(joined(p.writes));
@@ -130,6 +174,36 @@ TEST_P(Session, WritesExactlyAndHandsOverTheLines) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, Session, testing::ValuesIn(kLines),
                          [](const testing::TestParamInfo<line_case>& i) { return i.param.name; });
+
+// The end of input is for good: after ^D on an empty line, also right
+// after a line handed over without its end, every read ends at once, and
+// no key after it is taken in or echoed.
+TEST(SessionEnd, EveryReadAfterTheEndEndsAtOnce) {
+  struct {
+    const char* typed;
+    const char* reads;
+    const char* written;
+  } cases[] = {
+      {"12\x04\x04" "5\r", "12|<0>|<0>|<0>|", "12"},
+      {"\x04" "5\r", "<0>|<0>|<0>|<0>|", ""},
+      // Typed on after a hand-over, the text continues the number.
+      {"1\x04" "2\r", "1|2\r\n|<0>|<0>|", "12\r\n"},
+  };
+  for (const auto& c : cases) {
+    recorded_port p({at(0, c.typed)}, 80);
+    platform::terminal_session s;
+    platform::terminal_cleared(s);
+    std::string got;
+    for (int i = 0; i < 4; ++i) {
+      char buf[512];
+      long r = platform::terminal_read_line(s, p, buf, sizeof buf);
+      got += r > 0 ? std::string(buf, static_cast<std::size_t>(r)) : "<" + std::to_string(r) + ">";
+      got += "|";
+    }
+    EXPECT_EQ(got, c.reads) << testing::PrintToString(c.typed);
+    EXPECT_EQ(p.written(), c.written) << testing::PrintToString(c.typed);
+  }
+}
 
 // The terminal's own editing characters count, printable ones too; one
 // that is off matches nothing, and the layer's own keys stay.

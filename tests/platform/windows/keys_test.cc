@@ -4,6 +4,8 @@
 // sends: Ctrl-C as a key, Escape with its character, AltGr).
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "platform/windows/keys.h"
 
 namespace {
@@ -83,6 +85,7 @@ TEST(KeyRecords, RecordsThatAreNoKeyOfTheirOwnArePassedOver) {
       {"Alt released without a character", key(false, VK_MENU, 0)},
       {"a keypad digit with Alt", key(true, VK_NUMPAD6, 0, LEFT_ALT_PRESSED | NUMLOCK_ON)},
       {"a keypad digit with Alt, Num Lock off", key(true, VK_LEFT, 0, LEFT_ALT_PRESSED)},
+      {"Ctrl-Break, the console's break", key(true, VK_CANCEL, 0, LEFT_CTRL_PRESSED)},
       {"the Windows key", key(true, VK_LWIN, 0)},
       {"Caps Lock", key(true, VK_CAPITAL, 0)},
       {"Num Lock", key(true, VK_NUMLOCK, 0)},
@@ -96,6 +99,63 @@ TEST(KeyRecords, RecordsThatAreNoKeyOfTheirOwnArePassedOver) {
     EXPECT_FALSE(platform::key_of_record(c.record, kOem, &k));
     EXPECT_EQ(k.kind, console_key::ended) << "left as it was";
   }
+}
+
+// The keypad's ten digit keys, with Num Lock on (the digits) and off (the
+// same keys as the keypad's arrows, Home, Page Up, ...), and the separate
+// keys of the same codes, which the console marks as enhanced.
+constexpr WORD kKeypadOn[10] = {VK_NUMPAD0, VK_NUMPAD1, VK_NUMPAD2, VK_NUMPAD3, VK_NUMPAD4,
+                                VK_NUMPAD5, VK_NUMPAD6, VK_NUMPAD7, VK_NUMPAD8, VK_NUMPAD9};
+constexpr WORD kKeypadOff[10] = {VK_INSERT, VK_END,   VK_DOWN, VK_NEXT, VK_LEFT,
+                                 VK_CLEAR,  VK_RIGHT, VK_HOME, VK_UP,   VK_PRIOR};
+
+TEST(KeyRecords, EveryKeypadDigitHeldWithAltComposesAndIsPassedOver) {
+  for (int d = 0; d <= 9; ++d) {
+    SCOPED_TRACE(d);
+    for (WORD repeat : {1, 5}) {  // pressed, and held (the console repeats it)
+      INPUT_RECORD on = key(true, kKeypadOn[d], 0, LEFT_ALT_PRESSED | NUMLOCK_ON);
+      INPUT_RECORD off = key(true, kKeypadOff[d], 0, LEFT_ALT_PRESSED);
+      on.Event.KeyEvent.wRepeatCount = off.Event.KeyEvent.wRepeatCount = repeat;
+      console_key k{console_key::ended, 99};
+      EXPECT_FALSE(platform::key_of_record(on, kOem, &k)) << "Num Lock on";
+      EXPECT_FALSE(platform::key_of_record(off, kOem, &k)) << "Num Lock off";
+      EXPECT_FALSE(platform::key_of_record(key(false, kKeypadOn[d], 0, LEFT_ALT_PRESSED), kOem, &k));
+      EXPECT_EQ(k.kind, console_key::ended);
+    }
+    if (d == 5) continue;  // the keypad's 5 has no key of its own elsewhere
+    // The separate arrow and editing keys are keys, Alt or not.
+    console_key k{console_key::ended, 99};
+    EXPECT_TRUE(platform::key_of_record(
+        key(true, kKeypadOff[d], 0, LEFT_ALT_PRESSED | ENHANCED_KEY), kOem, &k));
+    EXPECT_EQ(k.kind, N);
+  }
+}
+
+// The first key of a run of records, as the key wait takes it.
+console_key first_key(std::initializer_list<INPUT_RECORD> records, UINT cp) {
+  console_key k{console_key::ended, 0};
+  for (const INPUT_RECORD& r : records) {
+    if (platform::key_of_record(r, cp, &k)) return k;
+  }
+  return {console_key::ended, 0};
+}
+
+TEST(KeyRecords, AnAltNumpadEntryIsOneKey) {
+  const DWORD alt = LEFT_ALT_PRESSED | NUMLOCK_ON;
+  // Alt, keypad 9, keypad 7, Alt let go with the character entered.
+  console_key k = first_key({key(true, VK_MENU, 0, alt), key(true, VK_NUMPAD9, 0, alt),
+                             key(false, VK_NUMPAD9, 0, alt), key(true, VK_NUMPAD7, 0, alt),
+                             key(false, VK_NUMPAD7, 0, alt), key(false, VK_MENU, L'a', NUMLOCK_ON),
+                             key(true, 'B', L'b')},
+                            kOem);
+  EXPECT_EQ(k.kind, C);
+  EXPECT_EQ(k.byte, 'a');
+  // The same with Num Lock off: keypad Page Up (9) and Home (7).
+  k = first_key({key(true, VK_MENU, 0, LEFT_ALT_PRESSED), key(true, VK_PRIOR, 0, LEFT_ALT_PRESSED),
+                 key(true, VK_HOME, 0, LEFT_ALT_PRESSED), key(false, VK_MENU, L'a')},
+                kOem);
+  EXPECT_EQ(k.kind, C);
+  EXPECT_EQ(k.byte, 'a');
 }
 
 }  // namespace

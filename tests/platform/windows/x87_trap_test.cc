@@ -40,4 +40,28 @@ TEST(X87Trap, TheUnitsExceptionsAndTheStatusReported) {
   }
 }
 
+// A control word that leaves underflow unmasked too (the program's does
+// not): the unit's underflow trap, with status 0x10, is then the unit's.
+TEST(X87Trap, AnUnmaskedUnderflow) {
+  constexpr std::uint16_t kUnderflowUnmasked = kLoaded & ~0x10;
+  const struct {
+    const char* name;
+    std::uint16_t sw, cw;
+    bool ours;
+    std::uint16_t reported;
+  } cases[] = {
+      {"its flag saved, with precision's", 0x0030, kUnderflowUnmasked, true, 0x0030},
+      {"the flags cleared", 0x0000, kUnderflowUnmasked, true, 0x0010},
+      {"its flag saved under the program's word, which masks it", 0x0010, kLoaded, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::uint16_t reported = 0;
+    EXPECT_EQ(platform::x87_fault(EXCEPTION_FLT_UNDERFLOW, c.sw, c.cw, &reported), c.ours);
+    if (c.ours) {
+      EXPECT_EQ(reported, c.reported);
+    }
+  }
+}
+
 }  // namespace

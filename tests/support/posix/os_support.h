@@ -7,6 +7,8 @@
 // the include path.
 #pragma once
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -128,6 +130,34 @@ child_run in_child(int h, F body) {
   ::fcntl(pipe.rd, F_SETFL, 0);  // the child is gone: read to the end
   return {pipe.drain(), WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
 }
+
+// A pseudo-terminal, closed at the end of the scope. `why` is empty when it
+// opened, else the reason it did not: a build chroot may have no /dev/pts.
+struct pty {
+  int master = -1, slave = -1;
+  std::string why;
+  pty() {
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+      why = std::string("no pseudo-terminal can be opened here (") + std::strerror(errno) + ")";
+    }
+  }
+  ~pty() {
+    if (master >= 0) ::close(master);
+    if (slave >= 0) ::close(slave);
+  }
+};
+
+// Opens pseudo-terminal `name`, or ends the test: skipped where none can be
+// opened, but under CI, which has them, a failure rather than a pass unseen.
+#define OPEN_PTY_OR_SKIP(name)                                                      \
+  testing_support::pty name;                                                         \
+  if (!name.why.empty()) {                                                           \
+    const char* ci_ = std::getenv("CI");                                             \
+    if (ci_ && (std::strcmp(ci_, "true") == 0 || std::strcmp(ci_, "1") == 0)) {      \
+      FAIL() << name.why;                                                            \
+    }                                                                                \
+    GTEST_SKIP() << name.why;                                                        \
+  }
 
 // A handle on the null device for writing, and its closing.
 inline int null_output() { return ::open("/dev/null", O_WRONLY | O_CLOEXEC); }
