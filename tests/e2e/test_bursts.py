@@ -17,7 +17,7 @@ import unittest
 
 from harness import CLEAR, COMMAND, BIN, PPOLL_CALL, READ_CALL, Grid
 from terminal_case import SHELL_AT_STOP, TerminalCase
-from tools import needs_tracing
+from tools import needs_tracing, open_pty
 
 # At 40 columns the number's line fits on the prompt's row; narrowed to 20,
 # the terminal lays that row out again as "Enter a number :12 a" and
@@ -166,7 +166,7 @@ class Widths(TerminalCase):
                          ["Enter a number :912", "abcdefghijkl", "Average=912"])
 
     def test_on_a_terminal_that_is_not_the_controlling_one_the_next_burst_sees_the_width(self):
-        master, slave = os.openpty()
+        master, slave = open_pty()
         self.addCleanup(os.close, master)
         self.addCleanup(os.close, slave)
         size = lambda cols: fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, cols, 0, 0))
