@@ -3,6 +3,7 @@
 #include "platform/posix/tty_port.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
@@ -46,9 +47,31 @@ int wait_letting_in(int fd, const sigset_t* during, long ms) {
 #endif
 }
 
+// A descriptor on fd's terminal whose reads never wait, or -1. A count of
+// queued bytes can be stale without the program knowing: stopped with
+// SIGSTOP in the middle of a burst, while the continue's handler is held
+// back, the shell may have read or dropped the queue. A blocking read for
+// such bytes would wait for the next key with the shell's settings still
+// in force; this one says that nothing is there, and the wait that follows
+// lets the continue in.
+int nonblocking_twin(int fd) {
+  char path[256];
+  if (::ttyname_r(fd, path, sizeof path) != 0) return -1;
+  return ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
 }  // namespace
 
 void terminal_queue_changed() { recount = 1; }
+
+void unix_terminal::open(int in_fd, int out_fd) {
+  if (quick >= 0) ::close(quick);
+  fd = in_fd;
+  out = out_fd;
+  quick = nonblocking_twin(in_fd);
+  queued = 0;
+  counted = false;
+}
 
 long unix_terminal::now() {
   struct timespec t;
@@ -74,8 +97,9 @@ bool unix_terminal::queued_now() {
 
 long unix_terminal::take(unsigned char* buf, std::size_t n, bool ready) {
   std::size_t want = ready && static_cast<long>(n) > queued ? static_cast<std::size_t>(queued) : n;
+  int from = ready && quick >= 0 ? quick : fd;
   for (;;) {
-    ssize_t r = ::read(fd, buf, want);
+    ssize_t r = ::read(from, buf, want);
     if (r > 0) {
       // Bytes that came after a wait start a burst: the rest of it is
       // counted once, here.
@@ -90,7 +114,7 @@ long unix_terminal::take(unsigned char* buf, std::size_t n, bool ready) {
     if (r < 0 && errno == EINTR) continue;  // the byte is still to come
     queued = 0;
     counted = false;
-    return kEnded;
+    return from == quick && r < 0 && errno == EAGAIN ? 0 : kEnded;
   }
 }
 
@@ -130,21 +154,24 @@ int unix_terminal::wait_or_wake(long deadline) {
 }
 
 long unix_terminal::arrived(unsigned char* buf, std::size_t n, long deadline, bool wake) {
-  bool ready = queued_now();
-  if (ready) {
+  if (queued_now()) {
     // No wait, but a mark made meanwhile is still seen before the next key.
     if (wake && terminal_redraw_marked()) return kWoken;
-  } else {
-    if (deadline == kNow || (deadline != kForever && deadline <= now())) return 0;
-    terminal_wait_begins();
-    if (wake) {
-      int w = wait_or_wake(deadline);
-      if (w <= 0) return w == 0 ? 0 : kWoken;
-    } else if (deadline != kForever && !wait_until(deadline)) {
-      return 0;
-    }
+    long got = take(buf, n, true);
+    if (got != 0) return got;
+    // The count was stale (see nonblocking_twin): what comes is waited for,
+    // never read again through the twin at once, since the shell's
+    // canonical settings may count bytes that no read can have yet.
   }
-  return take(buf, n, ready);
+  if (deadline == kNow || (deadline != kForever && deadline <= now())) return 0;
+  terminal_wait_begins();
+  if (wake) {
+    int w = wait_or_wake(deadline);
+    if (w <= 0) return w == 0 ? 0 : kWoken;
+  } else if (deadline != kForever && !wait_until(deadline)) {
+    return 0;
+  }
+  return take(buf, n, false);
 }
 
 port_events unix_terminal::take_events() {

@@ -15,10 +15,7 @@ namespace platform {
 class unix_terminal final : public terminal_port {
  public:
   // Reads come from in_fd; the echo goes to out_fd (-1: nowhere).
-  void open(int in_fd, int out_fd) {
-    fd = in_fd;
-    out = out_fd;
-  }
+  void open(int in_fd, int out_fd);
 
   long now() override;
   // Bytes already queued are read without a wait. With wake, the first
@@ -42,7 +39,9 @@ class unix_terminal final : public terminal_port {
   bool queued_now();
   // Takes the count of the queued bytes afresh.
   void count();
-  // Reads up to n bytes, `ready` telling that they stand queued.
+  // Reads up to n bytes, `ready` telling that they stand queued. Result:
+  // the count; 0 when bytes counted as queued were no longer there (the
+  // count is then taken afresh); kEnded.
   long take(unsigned char* buf, std::size_t n, bool ready);
   // Waits for a byte until deadline. Result: false when none came.
   bool wait_until(long deadline);
@@ -52,6 +51,10 @@ class unix_terminal final : public terminal_port {
 
   int fd = -1;
   int out = -1;
+  // The same terminal opened again without waiting (O_NONBLOCK on a file
+  // description of its own, which the shell does not share), for the bytes
+  // counted as queued; -1 where it cannot be opened.
+  int quick = -1;
   // The bytes known to stand in the terminal's queue, unread: counted once
   // per burst (FIONREAD), so that bytes already there are read without a
   // wait. `counted` tells that the count was taken after the latest read

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The key decoder over the Unix terminal's port, reading a pipe that holds
 // the bytes of one burst of typing: the end of the pipe stands for "no
-// further byte", so no case waits.
+// further byte", so no case waits. And the port's count of queued bytes
+// over a pseudo-terminal.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <string>
@@ -71,6 +74,33 @@ TEST(KeyDecoder, EachSequenceIsOneKeyAndNothingOfItIsLeft) {
       {"\x1b[12\x03", "O t\x03 "},          // no final byte: the stray byte is kept
   };
   for (const auto& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << testing::PrintToString(c.bytes);
+}
+
+// Bytes counted as queued and then taken from the terminal behind the
+// program's back (by the shell, while the program stood stopped with its
+// continue held back) are not awaited in a read: the port says that
+// nothing came, and what is typed afterwards arrives as usual.
+TEST(UnixTerminalPort, AQueueDroppedAfterItWasCountedIsNotAwaitedInARead) {
+  OPEN_PTY_OR_SKIP(p);
+  struct termios raw;
+  ASSERT_EQ(::tcgetattr(p.slave, &raw), 0);
+  ::cfmakeraw(&raw);
+  ASSERT_EQ(::tcsetattr(p.slave, TCSANOW, &raw), 0);
+  ASSERT_EQ(::write(p.master, "abc", 3), 3);
+  struct pollfd in = {p.slave, POLLIN, 0};
+  ASSERT_EQ(::poll(&in, 1, 5000), 1);
+  platform::unix_terminal port;
+  port.open(p.slave, -1);
+  unsigned char b[4] = {};
+  ASSERT_EQ(port.arrived(b, 1, platform::terminal_port::kForever, false), 1);
+  EXPECT_EQ(b[0], 'a');
+  ASSERT_EQ(::tcflush(p.slave, TCIFLUSH), 0);
+  ::alarm(10);  // a read that waits for the dropped bytes ends the run here
+  EXPECT_EQ(port.arrived(b, 1, platform::terminal_port::kNow, false), 0);
+  ::alarm(0);
+  ASSERT_EQ(::write(p.master, "d", 1), 1);
+  ASSERT_EQ(port.arrived(b, 1, platform::terminal_port::kForever, false), 1);
+  EXPECT_EQ(b[0], 'd');
 }
 
 }  // namespace
