@@ -106,11 +106,15 @@ WEB ?= build-web
 # emscripten's own tools find their acorn there, whichever node runs them.
 web_env = NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 
+# Each looks again for the web group (the npm packages among them, which a
+# pull may have changed since the build was configured).
 web: $(WEB)/Makefile
+	$(call deps,web)
 	$(web_env) cmake --build $(WEB) -j $(JOBS) --target average page
 	@echo "$(WEB)/index.html; node $(WEB)/average.js"
 
 test-web: $(WEB)/Makefile
+	$(call deps,web)
 	$(web_env) cmake --build $(WEB) -j $(JOBS)
 	cd $(WEB) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 	@cd tests/e2e && python3 -B list_cases.py --cannot-run Emscripten
