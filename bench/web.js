@@ -14,7 +14,6 @@ const b = require('../tests/web/browser');
 
 const dir = process.argv[2] || 'build-web';
 const ROUNDS = 9;
-const FILES = ['index.html', 'xterm.css', 'page.css', 'xterm.js', 'addon-fit.js', 'average.js', 'page.js'];
 
 // In the page before its own scripts: the moment a text first stands in the
 // terminal's rows, kept as window.seen[text] (performance.now() ms).
@@ -67,7 +66,7 @@ async function main() {
   const why = b.cannotRun();
   let total = 0, gz = 0;
   console.log('What the page loads:');
-  for (const f of FILES) {
+  for (const f of b.PAGE_FILES) {
     const bytes = fs.readFileSync(path.join(dir, f));
     const z = zlib.gzipSync(bytes, {level: 9}).length;
     total += bytes.length;

@@ -40,8 +40,13 @@ async function serve(dir) {
           stop: () => server.kill()};
 }
 
+// Every file the page loads: its own three, the terminal's three, and the
+// program.
+const PAGE_FILES = ['index.html', 'xterm.css', 'page.css', 'xterm.js', 'addon-fit.js', 'average.js', 'page.js'];
+
 // The page open in a fresh headless Chromium. how: 'served' or 'file'.
-// Every request the page makes is kept in `requests`.
+// Every request the page makes is kept in `requests`, and every directive
+// of its security policy that refused something in window.refused.
 async function openPage(dir, how, viewport = {width: 1000, height: 700}) {
   const {chromium} = require('playwright-core');
   const browser = await chromium.launch({executablePath: CHROMIUM, args: ['--no-sandbox']});
@@ -49,6 +54,10 @@ async function openPage(dir, how, viewport = {width: 1000, height: 700}) {
   const page = await browser.newPage({viewport});
   const requests = [];
   page.on('request', (r) => requests.push(r.url()));
+  await page.addInitScript(() => {
+    window.refused = [];
+    document.addEventListener('securitypolicyviolation', (e) => window.refused.push(e.effectiveDirective));
+  });
   const url = server ? server.url : 'file://' + path.resolve(dir, 'index.html');
   await page.goto(url);
   const base = server ? server.origin : 'file://' + path.resolve(dir) + '/';
@@ -115,4 +124,4 @@ async function paste(page, text) {
   }, text);
 }
 
-module.exports = {UNDER_CI, cannotRun, openPage, screen, waitFor, waitForRows, endStatus, paste};
+module.exports = {UNDER_CI, PAGE_FILES, cannotRun, openPage, screen, waitFor, waitForRows, endStatus, paste};

@@ -28,7 +28,9 @@ const CASES = {
   // Typed at once on load (the terminal has the focus): the screen from its
   // top-left corner (as drawn, and as a screen reader reads it), the cursor
   // after the mean, the key's code as status, and no request beyond the
-  // page's own files.
+  // page's own files. The policy is in force and refuses only the
+  // terminal's own <style> elements, whose rules the page applies as style
+  // sheets of its own: the cursor still shows.
   async typical_run({page, requests, base}) {
     await b.waitForRows(page, ['Enter max:']);
     await typeLines(page, ['3', '10', '20', '30']);
@@ -42,8 +44,11 @@ const CASES = {
     assert.equal(await page.textContent('#status'), 'running');
     await page.keyboard.press('a');
     assert.equal(await b.endStatus(page), 'status 97');
-    const own = ['index.html', 'xterm.css', 'page.css', 'xterm.js', 'addon-fit.js', 'average.js', 'page.js'];
-    assert.deepEqual([...new Set(requests)].sort(), own.map((f) => base + f).sort());
+    assert.deepEqual([...new Set(requests)].sort(), b.PAGE_FILES.map((f) => base + f).sort());
+    assert.deepEqual([...new Set(await page.evaluate(() => window.refused))], ['style-src-elem']);
+    const cursor = await page.evaluate(
+        () => getComputedStyle(document.querySelector('.xterm-cursor')).backgroundColor);
+    assert.notEqual(cursor, 'rgba(0, 0, 0, 0)', 'the cursor has no colour: the terminal\'s styles are missing');
   },
 
   // Left, Backspace and Up (the line before) as a Linux terminal has them.
