@@ -3,7 +3,7 @@
 #include "platform/web/page_port.h"
 
 #include "platform/web/host.h"
-#include "platform/web/xterm_caps.h"
+#include "platform/terminal/xterm_caps.h"
 
 namespace platform {
 

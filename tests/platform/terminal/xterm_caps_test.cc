@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The page's terminal capabilities: xterm's own sequences, filled in
-// without a terminal description, and the only sequences the terminal
-// layer then writes, over editing, wrapping and resizing sessions.
+// The capabilities of a terminal that follows xterm (the page's): xterm's
+// own sequences, filled in without a terminal description, and the only
+// sequences the terminal layer then writes, over editing, wrapping and
+// resizing sessions.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "platform/terminal/session.h"
-#include "platform/web/xterm_caps.h"
+#include "platform/terminal/xterm_caps.h"
 #include "tests/platform/terminal/recorded_port.h"
 
 namespace {
@@ -74,7 +75,9 @@ TEST(XtermCaps, TheLayerWritesOnlyTheseSequences) {
           << "at " << i << " of " << testing::PrintToString(out);
     }
     for (unsigned char ch : out) {
-      if (ch < 0x20) EXPECT_TRUE(ch == '\b' || ch == '\r' || ch == '\n' || ch == 0x1b) << int(ch);
+      if (ch < 0x20) {
+        EXPECT_TRUE(ch == '\b' || ch == '\r' || ch == '\n' || ch == 0x1b) << int(ch);
+      }
     }
   }
 }

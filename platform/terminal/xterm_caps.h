@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// What the page's terminal draws with. There is no terminal description in
-// a page: xterm.js follows xterm, so these are xterm's own sequences.
+// What a terminal that follows xterm draws with, given without a terminal
+// description (a browser's terminal has none to look up).
 #pragma once
 
 #include "platform/terminal/caps.h"
@@ -14,9 +14,14 @@ namespace platform {
 // for the next character.
 const line_caps& xterm_caps();
 
-// The page's window as the layer lays the line out in it: cols by rows,
-// xterm's wrapping, and LF moving down only (nothing turns it into CR LF
-// on the way to the terminal).
+// Fills in a numbered sequence of these: its one marker is "%d" for n, or
+// "%i" for n + 1 (a column counted from 1). The result stands until the
+// next call.
+const char* xterm_param(const char* cap, int n);
+
+// Such a terminal's window as the layer lays the line out in it: cols by
+// rows, xterm's wrapping, and LF moving down only (nothing turns it into
+// CR LF on the way to the terminal).
 geometry xterm_geometry(int cols, int rows);
 
 // Clears the whole screen (not its scrollback) and puts the cursor at the

@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: MIT
-// xterm's sequences for the page's terminal.
-#include "platform/web/xterm_caps.h"
+// xterm's sequences, for a terminal without a description to look up.
+#include "platform/terminal/xterm_caps.h"
 
 #include <cstring>
 
 namespace platform {
-namespace {
 
-// The numbered sequences hold one marker: "%d" for n, "%i" for n + 1.
-// Filled in here: the page has no terminal description to do it.
-const char* fill_in(const char* cap, int n) {
+const char* xterm_param(const char* cap, int n) {
   static char out[32];
   const char* mark = std::strchr(cap, '%');
   if (!mark) return cap;
@@ -29,6 +26,8 @@ const char* fill_in(const char* cap, int n) {
   return out;
 }
 
+namespace {
+
 line_caps make_caps() {
   line_caps c;
   std::strcpy(c.left, "\b");
@@ -42,7 +41,7 @@ line_caps make_caps() {
   c.wraps = true;
   c.late_wrap = true;
   c.cols = 80;
-  c.param = fill_in;
+  c.param = xterm_param;
   return c;
 }
 
