@@ -64,6 +64,10 @@ int nonblocking_twin(int fd) {
 
 void terminal_queue_changed() { recount = 1; }
 
+unix_terminal::~unix_terminal() {
+  if (quick >= 0) ::close(quick);
+}
+
 void unix_terminal::open(int in_fd, int out_fd) {
   if (quick >= 0) ::close(quick);
   fd = in_fd;

@@ -14,6 +14,12 @@ namespace platform {
 
 class unix_terminal final : public terminal_port {
  public:
+  unix_terminal() = default;
+  ~unix_terminal();
+  // One owner of the second descriptor it opens.
+  unix_terminal(const unix_terminal&) = delete;
+  unix_terminal& operator=(const unix_terminal&) = delete;
+
   // Reads come from in_fd; the echo goes to out_fd (-1: nowhere).
   void open(int in_fd, int out_fd);
 

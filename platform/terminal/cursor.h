@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "platform/terminal/width.h"  // is_continuation
+
 namespace platform {
 
 // How the terminal wraps at its right edge (terminfo's am and xenl).
@@ -59,9 +61,6 @@ spot cell_place(spot s);
 
 // A byte that does not show as itself: the C0 controls but tab, and DEL.
 constexpr bool is_control(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; }
-
-// A byte that continues a UTF-8 character: it takes no cell of its own.
-constexpr bool is_continuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
 
 // Where the bytes s[0..n) leave a cursor that stood at `at`, as a terminal
 // shows them: a character takes its cells (width.h), a

@@ -50,7 +50,7 @@ int utf8_rest(int lead) {
 void take_utf8(key_source& src, key& k) {
   for (int rest = utf8_rest(k.bytes[0]); rest > 0; --rest) {
     int c = next_byte(src, kSequenceMs);
-    if (c < 0x80 || c > 0xBF) {
+    if (c < 0 || !is_continuation(static_cast<unsigned char>(c))) {
       keep(src, c);
       return;
     }

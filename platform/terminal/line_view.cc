@@ -180,7 +180,6 @@ void line_view::move_in(std::size_t i, std::size_t n) {
 }
 
 void line_view::blank_to(spot until) {
-  settle();
   spot from = place, s = place;
   std::size_t n = 0;
   while ((s.row < until.row ||
@@ -249,7 +248,6 @@ void line_view::redraw_here(bool resized, const geometry& width_now) {
     // As far up as the screen goes: the rows above the cursor's, where the
     // terminal has kept it (tmux), are all it has of the line.
     int y = rows_known ? screen_row() : now.row;
-
     int k = now.row < y ? now.row : y;
     row = now.row - k;
     up(*this, c, k);

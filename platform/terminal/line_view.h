@@ -4,12 +4,11 @@
 // once per burst of keys.
 //
 // The picture is laid out from the cursor place where the line began, with
-// the terminal's width and wrapping rule (cursor.h): a control
-// byte shows as two cells (^Z), a character as many as it takes (width.h:
-// two for a wide one, none for a combining mark), a tab reaches the next
-// stop. Within one row the
-// cursor moves one column left at a time, or over the text again to the
-// right; across rows it goes up or down and then to its
+// the terminal's width and wrapping rule (cursor.h): a control byte shows
+// as two cells (^Z), a character as many as it takes (width.h: two for a
+// wide one, none for a combining mark), a tab reaches the next stop.
+// Within one row the cursor moves one column left at a time, or over the
+// text again to the right; across rows it goes up or down and then to its
 // column, never starting from a pending wrap, where terminals disagree
 // about what a move does. A terminal said to wrap at once may in truth wait
 // for the next character as most do: before any move or clear from the
@@ -17,8 +16,8 @@
 // there and the cursor brought back, which leaves either kind of terminal at
 // the same place.
 //
-// A terminal that cannot move the cursor up or to a column (geometry.row_width
-// set) gets the line within the one row it starts on: the part around the
+// A terminal that cannot move the cursor up or to a column
+// (geometry.row_width set) gets the line within the one row it starts on: the part around the
 // cursor shows, scrolled sideways as the cursor nears an edge, and the row's
 // last column is never written, so no terminal wraps.
 //
@@ -121,8 +120,9 @@ struct line_view {
   void go(spot q);
   // Puts the cursor before byte i of the text as drawn.
   void move_to(std::size_t i);
-  // Blanks the cells from the cursor up to `until` with spaces (for a
-  // terminal without the clearing sequences); the cursor comes back.
+  // Blanks the cells from the cursor (settled already, by clear_to) up to
+  // `until` with spaces, for a terminal without the clearing sequences;
+  // the cursor comes back.
   void blank_to(spot until);
   // Clears from the cursor to the end of what the old picture took, which
   // ends at `until`: with seq (the clear to the end of the row or of the

@@ -5,11 +5,6 @@
 #include "platform/terminal/width_table.h"
 
 namespace platform {
-namespace {
-
-bool continues(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
-
-}  // namespace
 
 int char_cells(std::uint32_t cp) {
   std::size_t lo = 0, hi = sizeof kWidthRuns / sizeof kWidthRuns[0];
@@ -25,13 +20,13 @@ int char_cells(std::uint32_t cp) {
 int cells_at(const char* s, std::size_t n) {
   unsigned char c = static_cast<unsigned char>(s[0]);
   if (c < 0x80) return 1;
-  if (continues(c)) return 0;
+  if (is_continuation(c)) return 0;
   int rest = c >= 0xF0 && c < 0xF5 ? 3 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : -1;
   if (rest < 0 || static_cast<std::size_t>(rest) >= n) return 1;
   std::uint32_t cp = c & (0x3F >> rest);
   for (int i = 1; i <= rest; ++i) {
     unsigned char b = static_cast<unsigned char>(s[i]);
-    if (!continues(b)) return 1;
+    if (!is_continuation(b)) return 1;
     cp = cp << 6 | (b & 0x3F);
   }
   // Overlong forms, surrogates and values past the last character show as

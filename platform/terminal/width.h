@@ -8,6 +8,9 @@
 
 namespace platform {
 
+// A byte that continues a UTF-8 character: it takes no cell of its own.
+constexpr bool is_continuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
+
 // The cells the character cp takes: 2 for East Asian wide and fullwidth
 // ones, 0 for combining marks and format characters, 1 for all others (the
 // East Asian ambiguous ones among them, as terminals show them outside East
