@@ -58,7 +58,7 @@ test: all
 
 # The whole suite on a cross build for 64-bit ARM, run under user-mode
 # emulation (needs g++-aarch64-linux-gnu, qemu-user and the arm64 -dev
-# packages; .ci/run lists them).
+# packages; tools/deps aarch64 lists them).
 test-aarch64:
 	$(call deps,aarch64)
 	@test -f $(AARCH64)/Makefile || cmake -S . -B $(AARCH64) -DCMAKE_BUILD_TYPE=RelWithDebInfo \

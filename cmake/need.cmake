@@ -16,8 +16,8 @@ function(_need_arch out)
 endfunction()
 set(_need_tools ${CMAKE_CURRENT_LIST_DIR}/../tools)
 
-# Stops the configure: WHAT is needed for PURPOSE (program, suite, bench or
-# windows: the tools/deps group that brings it, which also says the way
+# Stops the configure: WHAT is needed for PURPOSE (program, suite, bench,
+# windows or web: the tools/deps group that brings it, which also says the way
 # out); a LIBRARY of a cross build's target comes with the cross groups,
 # for its architecture. The Debian packages named are those of the group
 # that are missing (the group's own, when none seems to be), as

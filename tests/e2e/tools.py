@@ -84,8 +84,8 @@ def needs_tracing():
 # The cases that cannot run on a target system, by the start of their test
 # id (module.Class.method), with the reason: the one place that says so.
 # Each case skips itself by it (Case), so that a run by hand skips what
-# CTest's does; run_case.py reports them skipped without loading them, and
-# CTest counts them among the skipped.
+# CTest's does; CTest's list of cases (list_cases.py --on) reports them
+# skipped without loading them, and counts them among the skipped.
 CANNOT_RUN = {
     "Linux": [
         ("test_console.", "the Windows console; it runs on a Windows build under wine"),
