@@ -366,7 +366,16 @@ def redirected(stdin_bytes=b"", stdin=None, stdout=subprocess.PIPE,
 
 # System-call numbers of this machine (an emulated program's calls are made
 # by its emulator, so they are this machine's too).
-READ_CALL, PPOLL_CALL = {"aarch64": ("63", "73")}.get(platform.machine(), ("0", "271"))
+READ_CALL, PPOLL_CALL, WRITE_CALL = {"aarch64": ("63", "73", "64")}.get(platform.machine(),
+                                                                       ("0", "271", "1"))
+
+
+def current_call(pid):
+    """The system call the program sits in, as /proc names it: its number
+    and arguments (in hex); None while it runs."""
+    with open(f"/proc/{pid}/syscall") as f:
+        call = f.read().split()
+    return None if call[0] == "running" else call
 
 
 def completed_reads(pid):
@@ -387,8 +396,7 @@ def next_read_of_input(pid, done=-1, timeout=10.0):
         # is the one the program waits in after that many reads.
         try:
             reads = completed_reads(pid)
-            with open(f"/proc/{pid}/syscall") as f:
-                call = f.read().split()
+            call = current_call(pid) or ["running"]
             if completed_reads(pid) != reads:
                 call = ["moving"]
         except (OSError, StopIteration):

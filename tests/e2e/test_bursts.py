@@ -5,7 +5,6 @@ and what they cost in system calls when typed by hand."""
 
 import fcntl
 import os
-import platform
 import re
 import select
 import signal
@@ -15,7 +14,7 @@ import termios
 import time
 import unittest
 
-from harness import CLEAR, COMMAND, BIN, PPOLL_CALL, READ_CALL, Grid
+from harness import CLEAR, COMMAND, BIN, PPOLL_CALL, READ_CALL, WRITE_CALL, Grid, current_call
 from terminal_case import SHELL_AT_STOP, TerminalCase
 from tools import needs_tracing, open_pty
 
@@ -23,10 +22,6 @@ from tools import needs_tracing, open_pty
 # the terminal lays that row out again as "Enter a number :12 a" and
 # "bcdefghijkl", and the program draws the line again over those rows.
 TYPED_AT_40 = b"Enter a number :12 abcdefghijkl"
-
-# write(2)'s number on this machine (see harness.READ_CALL).
-WRITE_CALL = {"aarch64": "64"}.get(platform.machine(), "1")
-
 
 class Bursts(TerminalCase):
     def test_a_paste_holding_the_final_key_leaves_what_follows_it_unread(self):
@@ -76,8 +71,8 @@ class Bursts(TerminalCase):
         # over, and the program stops while it writes the next prompt (to
         # a pipe kept full), the rest still queued. The terminal drops
         # them meanwhile (as a shell may when it takes the terminal back).
-        # Continued, the program counts the keys queued afresh: it waits for
-        # the next key as always, not in a read for keys no longer there.
+        # Continued, no read waits for the keys the terminal dropped: the
+        # next key is awaited as always.
         rd, wr = os.pipe()
         self.addCleanup(os.close, rd)
         fcntl.fcntl(wr, fcntl.F_SETPIPE_SZ, 4096)
@@ -103,7 +98,6 @@ class Bursts(TerminalCase):
             self.assertLess(time.monotonic(), deadline, f"no wait for the next key: {call}")
             time.sleep(0.005)
         t.type(b"9\r8\r")
-        t.wait_key_mode()
         t.press(b"k")
         self.assertEqual(t.wait(), ord("k"))
         while chunk := os.read(rd, 65536):
@@ -116,9 +110,8 @@ class Bursts(TerminalCase):
     def call_of(pid):
         """The system call the program is in, by number, and its first
         argument; None while it runs."""
-        with open(f"/proc/{pid}/syscall") as f:
-            call = f.read().split()
-        return None if call[0] == "running" else (call[0], int(call[1], 16))
+        call = current_call(pid)
+        return call and (call[0], int(call[1], 16))
 
     def test_a_resize_between_two_bursts_of_a_paste(self):
         t = self.begin(width=40)

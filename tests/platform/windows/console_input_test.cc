@@ -183,7 +183,8 @@ TEST_F(ConsoleInput, TheKeyWaitTakesRecordedKeysAndEndsWithTheConsolesInput) {
   EXPECT_EQ(k.kind, console_key::character);
   EXPECT_EQ(k.byte, 3);
 
-  // The console's input gone (its handle closed) while the key is awaited.
+  // The console's input gone (its handle closed) before the key is
+  // awaited: the wait ends at once, with the end of input.
   HANDLE own = open_console(L"CONIN$");
   ASSERT_TRUE(platform::console_input_start(own));
   ::CloseHandle(own);
