@@ -2,6 +2,7 @@
 // The terminal's modes through termios, and job control around them.
 #include "platform/posix/terminal.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -85,8 +86,10 @@ bool terminal_in_foreground(int fd) {
   return errno == ENOTTY;
 }
 
-bool terminal_save(int fd) {
-  if (tcgetattr(fd, &saved) != 0) return false;
+namespace {
+
+// Works the program's modes out from the settings saved.
+void derive_modes() {
   line = saved;
   line.c_lflag &= ~(ICANON | ECHO | ECHONL | IEXTEN);
   line.c_iflag &= ~(ICRNL | INLCR | IGNCR);
@@ -96,6 +99,35 @@ bool terminal_save(int fd) {
   key = line;
   key.c_lflag &= ~ISIG;
   key.c_iflag &= ~(IXON | IXOFF);
+}
+
+// Started in the background, the settings read at start are those of
+// whoever had the terminal then: a shell's own line editor keeps it
+// without echo or canonical input while it reads a command. Nothing of the
+// program's is in force yet, so it waits to be brought forward first, and
+// then saves the settings the shell has given the job: the ones to give
+// back at the end. Meanwhile the handlers have nothing to put back or give
+// back; the copies are complete before they are told otherwise.
+void save_once_forward() {
+  current = kNone;
+  changed = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  terminal_wait_for_foreground();
+  struct termios now;
+  if (tcgetattr(tty_fd, &now) == 0) {
+    saved = now;
+    derive_modes();
+  }
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  changed = 1;
+  current = kLine;
+}
+
+}  // namespace
+
+bool terminal_save(int fd) {
+  if (tcgetattr(fd, &saved) != 0) return false;
+  derive_modes();
   tty_fd = fd;
   changed = 1;
   current = kLine;
@@ -104,6 +136,7 @@ bool terminal_save(int fd) {
 
 bool terminal_enter() {
   if (tty_fd < 0) return false;
+  if (!terminal_in_foreground(tty_fd)) save_once_forward();
   // TCSANOW rather than TCSAFLUSH: keys typed ahead are the user's answers.
   if (!set_in_turn(&line)) {
     // Refused (an orphaned background group, say).

@@ -204,6 +204,35 @@ class Background(TerminalCase):
                          b"Enter a number :4\r\nAverage=3.5")
         self.assertTrue(t.settings_restored())
 
+    def test_a_run_started_in_the_background_keeps_the_settings_it_is_brought_forward_with(self):
+        # Started while the shell's own line editor has the terminal, with
+        # neither echo nor canonical input: fg gives the job the shell's
+        # settings for jobs, and those are the ones the run works from
+        # (echoctl: ^C shown) and gives back at its end.
+        def editing(a):
+            a[3] &= ~(termios.ECHO | termios.ICANON | termios.ECHOCTL)
+            return a
+        for end in ("key", "interrupt"):
+            with self.subTest(end=end):
+                t = self.start(background=True, setup=editing)
+                t.wait_state("T")
+                jobs = termios.tcgetattr(t.slave)
+                jobs[3] |= termios.ECHO | termios.ICANON | termios.ECHOCTL
+                termios.tcsetattr(t.slave, termios.TCSANOW, jobs)
+                jobs = termios.tcgetattr(t.slave)
+                t.fg()
+                self.opening(t, b"1\r")
+                t.type(b"12")
+                if end == "key":
+                    t.type(b"\r")
+                    self.closing(t, b"12", b"k")
+                else:
+                    t.settle(0.1)
+                    t.type(b"\x03")
+                    self.assertEqual(t.wait(), -signal.SIGINT)
+                    self.assertEqual(Grid(80).replay(t.screen).lines()[1], "Enter a number :12^C")
+                self.assertEqual(termios.tcgetattr(t.slave), jobs)
+
     def test_the_end_of_a_run_left_behind_keeps_the_new_owners_settings(self):
         t = self.start(background=True)
         t.fg()
