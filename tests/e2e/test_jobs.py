@@ -18,8 +18,13 @@ ENDING = [signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGSEGV, signal
           signal.SIGRTMIN, signal.SIGRTMAX, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT]
 if COMMAND[0] != BIN:
     # Started through a user-mode emulator: the host's first real-time
-    # signal is the emulator's own and never reaches the program.
-    ENDING.remove(signal.SIGRTMIN)
+    # signal is the emulator's own and never reaches the program. SIGSEGV
+    # and SIGBUS are the signals its own faults arrive by: one sent from
+    # outside while the program waits in ppoll now and then (about one run
+    # in a thousand under load) ends the emulator before the program's
+    # handler is ever called, where a native run never misses it.
+    for sig in (signal.SIGRTMIN, signal.SIGSEGV, signal.SIGBUS):
+        ENDING.remove(sig)
 
 
 class JobCase(TerminalCase):
