@@ -19,10 +19,11 @@ ENDING = [signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGSEGV, signal
 if COMMAND[0] != BIN:
     # Started through a user-mode emulator: the host's first real-time
     # signal is the emulator's own and never reaches the program. SIGSEGV
-    # and SIGBUS are the signals its own faults arrive by: one sent from
-    # outside while the program waits in ppoll now and then (about one run
-    # in a thousand under load) ends the emulator before the program's
-    # handler is ever called, where a native run never misses it.
+    # and SIGBUS are the signals its own faults arrive by: a SIGSEGV sent
+    # from outside while the program waited in ppoll now and then (about
+    # one run in a thousand under load) ended the emulator before the
+    # program's handler ran, where native runs never missed it; SIGBUS
+    # goes the same way in the emulator.
     for sig in (signal.SIGRTMIN, signal.SIGSEGV, signal.SIGBUS):
         ENDING.remove(sig)
 
