@@ -53,7 +53,9 @@ class Console:
         deadline = time.monotonic() + 20
         while termios.tcgetattr(self.slave)[3] & termios.ICANON:
             if time.monotonic() > deadline or self.p.poll() is not None:
-                raise AssertionError("the console never took the terminal")
+                self.pump(0.1)
+                raise AssertionError(f"the console never took the terminal (status {self.p.poll()}):\n"
+                                     + "\n".join(self.lines()[:8]))
             time.sleep(0.01)
 
     def pump(self, timeout):
@@ -78,6 +80,31 @@ class Console:
 
     def type(self, data):
         os.write(self.master, data)
+
+    def wait_idle(self, quiet=0.2, timeout=10.0):
+        """Waits until the program has shown nothing new and used no
+        processor time for `quiet` seconds, every thread of its asleep: it
+        waits for input. Nothing of wine's console tells a key wait from a
+        line read, and a Ctrl-C that comes before the key wait has begun
+        is a break, not a key."""
+        def look():
+            ticks, asleep = 0, True
+            for task in os.listdir(f"/proc/{self.p.pid}/task"):
+                with open(f"/proc/{self.p.pid}/task/{task}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                asleep = asleep and fields[0] in "SD"
+                ticks += int(fields[11]) + int(fields[12])  # utime, stime
+            return ticks, asleep, self.lines()
+        deadline = time.monotonic() + timeout
+        last = look()
+        while True:
+            self.pump(quiet)
+            now = look()
+            if now == last and now[1]:
+                return
+            if time.monotonic() > deadline:
+                raise AssertionError("the program never settled to wait for input")
+            last = now
 
     def wait(self, timeout=10.0):
         deadline = time.monotonic() + timeout
@@ -197,6 +224,7 @@ class Keys(ConsoleCase):
                 self.answer(c, 0, "Enter max:", b"1")
                 self.answer(c, 1, "Enter a number :", b"4")
                 c.expect(2, "Average=4")
+                c.wait_idle()
                 c.type(key)
                 self.assertEqual(c.wait(), code)
 
