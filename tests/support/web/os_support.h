@@ -12,6 +12,7 @@
 #include "console/streams.h"
 #include "platform/process.h"
 #include "platform/web/handles.h"
+#include "tests/support/child_run_number.h"
 
 extern "C" {
 int support_temp_file(const char* text, std::size_t n, int for_reading);
@@ -70,20 +71,6 @@ struct streams {
 inline int null_output() { return support_open_device("/dev/null"); }
 inline void close_handle(int fd) { support_close(fd); }
 inline int handle_now(int h) { return platform::handle_fd(h); }
-
-// The number of this child run within the current test (from 1), and the
-// test's name. One count for every kind of body.
-inline int child_run_number(std::string* name) {
-  static std::string test;
-  static int calls = 0;
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  *name = std::string(info->test_suite_name()) + "." + info->name();
-  if (*name != test) {
-    test = *name;
-    calls = 0;
-  }
-  return ++calls;
-}
 
 // What a child run left on one handle, and how it ended.
 struct child_run {

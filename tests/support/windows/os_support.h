@@ -12,6 +12,7 @@
 
 #include "console/streams.h"
 #include "platform/windows/handles.h"
+#include "tests/support/child_run_number.h"
 
 namespace testing_support {
 
@@ -105,21 +106,6 @@ struct child_run {
 // child runs is its own and which handle value its pipe has. Up to that
 // run, the child goes through the test as the parent did, its earlier
 // child runs returning nothing.
-//
-// The number of this child run within the current test (from 1), and the
-// test's name. Outside the template: one count for every kind of body.
-inline int child_run_number(std::string* name) {
-  static std::string test;
-  static int calls = 0;
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  *name = std::string(info->test_suite_name()) + "." + info->name();
-  if (*name != test) {
-    test = *name;
-    calls = 0;
-  }
-  return ++calls;
-}
-
 template <class F>
 child_run in_child(int h, F body) {
   std::string name;
