@@ -93,7 +93,7 @@ class ConsoleInput : public ::testing::Test {
 // lets it go with a key of its own.
 struct key_wait {
   HANDLE in;
-  console_key k;
+  console_key k{};
   std::thread t{[this] { k = platform::console_input_key(); }};
   console_key result() {
     t.join();
