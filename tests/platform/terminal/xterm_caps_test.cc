@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,16 @@ namespace {
 using testing_support::at;
 using testing_support::recorded_port;
 using testing_support::resize_at;
+
+// Whether out holds, from i, one of the sequences above: ESC [ and K, J or
+// A, or a count and A, B, C or G.
+bool known_sequence(const std::string& out, std::size_t i) {
+  if (out.compare(i, 2, "\x1b[") != 0) return false;
+  std::size_t j = i + 2, digits = 0;
+  while (j < out.size() && out[j] >= '0' && out[j] <= '9') ++j, ++digits;
+  if (j == out.size() || out[j] == '\0') return false;
+  return std::strchr(digits ? "ABCG" : "KJA", out[j]) != nullptr;
+}
 
 TEST(XtermCaps, XtermsOwnSequences) {
   const platform::line_caps& c = platform::xterm_caps();
@@ -56,7 +65,6 @@ TEST(XtermCaps, TheLayerWritesOnlyTheseSequences) {
       {"narrower", 30, {at(0, std::string(40, '5')), resize_at(10, 17), at(20, "\x1b[D\x1b[D\x7f\r")},
        "555555555555555555555555555555555555555\r\n"},
   };
-  const std::regex known("\x1b\\[(K|J|A|[0-9]+[ABCG])");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     recorded_port p(c.input, c.width, platform::xterm_caps());
@@ -69,9 +77,7 @@ TEST(XtermCaps, TheLayerWritesOnlyTheseSequences) {
     EXPECT_EQ(std::string(buf, static_cast<std::size_t>(r)), c.line);
     std::string out = p.written();
     for (std::size_t i = out.find('\x1b'); i != std::string::npos; i = out.find('\x1b', i + 1)) {
-      std::smatch m;
-      std::string rest = out.substr(i);
-      EXPECT_TRUE(std::regex_search(rest, m, known, std::regex_constants::match_continuous))
+      EXPECT_TRUE(known_sequence(out, i))
           << "at " << i << " of " << testing::PrintToString(out);
     }
     for (unsigned char ch : out) {
