@@ -12,7 +12,7 @@
 #include "console/streams.h"
 #include "platform/process.h"
 #include "platform/web/handles.h"
-#include "tests/support/child_run_number.h"
+#include "tests/support/shared/child_run_number.h"
 
 extern "C" {
 int support_temp_file(const char* text, std::size_t n, int for_reading);

@@ -12,7 +12,7 @@
 
 #include "console/streams.h"
 #include "platform/windows/handles.h"
-#include "tests/support/child_run_number.h"
+#include "tests/support/shared/child_run_number.h"
 
 namespace testing_support {
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The count of child runs within one test, for the systems whose child run
 // is the test program started again (no fork): each run finds its own by
-// its number.
+// its number. A folder of its own: the OS halves include it, and the
+// support above them includes those halves.
 #pragma once
 
 #include <gtest/gtest.h>
