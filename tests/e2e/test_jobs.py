@@ -18,13 +18,15 @@ ENDING = [signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGSEGV, signal
           signal.SIGRTMIN, signal.SIGRTMAX, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT]
 if COMMAND[0] != BIN:
     # Started through a user-mode emulator: the host's first real-time
-    # signal is the emulator's own and never reaches the program. SIGSEGV
-    # and SIGBUS are the signals its own faults arrive by: a SIGSEGV sent
-    # from outside while the program waited in ppoll now and then (about
-    # one run in a thousand under load) ended the emulator before the
-    # program's handler ran, where native runs never missed it; SIGBUS
-    # goes the same way in the emulator.
-    for sig in (signal.SIGRTMIN, signal.SIGSEGV, signal.SIGBUS):
+    # signal is the emulator's own and never reaches the program. SIGSEGV,
+    # SIGBUS and SIGILL are those its own faults come by: a SIGSEGV or SIGILL
+    # sent from outside while the program waited in ppoll now and then
+    # (one to three runs in a thousand under load, on every emulated
+    # machine) ended the emulator itself with SIGSEGV, before the program's
+    # handler ran. Native runs never missed, nor did SIGUSR1, SIGTERM,
+    # SIGTRAP or SIGABRT under the emulator; SIGBUS was not seen to miss,
+    # but the emulator takes it as it takes SIGSEGV.
+    for sig in (signal.SIGRTMIN, signal.SIGSEGV, signal.SIGBUS, signal.SIGILL):
         ENDING.remove(sig)
 
 
