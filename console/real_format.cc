@@ -6,47 +6,47 @@
 #include <cstring>
 
 #include "console/rounding_table.h"
-#include "platform/xreal/digits.h"
+#include "xreal/digits.h"
 #include "console/streams.h"
 
 namespace console {
 namespace {
 
-using platform::xreal;
+using xr::xreal;
 
 constexpr const xreal* T = kRoundingTable;
-constexpr xreal ten = platform::kXTen;
-constexpr xreal one = platform::kXOne;
-constexpr xreal five = {0xA000000000000000ull, platform::kXBias + 2};
+constexpr xreal ten = xr::kXTen;
+constexpr xreal one = xr::kXOne;
+constexpr xreal five = {0xA000000000000000ull, xr::kXBias + 2};
 
 // The format's operations. Every value it works on is finite, and none of
 // its steps can raise a condition the run leaves unmasked (the far ends of
 // the range only underflow or lose precision), so the flags are not kept.
 xreal mul(xreal a, xreal b) {
   unsigned f = 0;
-  return platform::x_mul(a, b, f);
+  return xr::x_mul(a, b, f);
 }
 xreal div(xreal a, xreal b) {
   unsigned f = 0;
-  return platform::x_div(a, b, f);
+  return xr::x_div(a, b, f);
 }
 xreal add(xreal a, xreal b) {
   unsigned f = 0;
-  return platform::x_add(a, b, f);
+  return xr::x_add(a, b, f);
 }
 bool less(xreal a, xreal b) {
   unsigned f = 0;
-  return platform::x_less(a, b, f);
+  return xr::x_less(a, b, f);
 }
 bool at_least(xreal a, xreal b) {
   unsigned f = 0;
-  return platform::x_greater_equal(a, b, f);
+  return xr::x_greater_equal(a, b, f);
 }
 
 // Power-of-two exponent e2 = floor(log2 |x|) of a nonzero number.
 int power_of_two(xreal x) {
-  unsigned e = platform::x_exp(x);
-  if (e != 0) return static_cast<int>(e) - platform::kXBias;
+  unsigned e = xr::x_exp(x);
+  if (e != 0) return static_cast<int>(e) - xr::kXBias;
   return -16382 - std::countl_zero(x.sig);  // below the normal range
 }
 
@@ -76,7 +76,7 @@ xreal power_of_ten(int n) {
     // 10^n = 5^n * 2^n, normalised.
     std::uint64_t f = kFives[n];
     int z = std::countl_zero(f);
-    return {f << z, static_cast<std::uint16_t>(platform::kXBias + 63 - z + n)};
+    return {f << z, static_cast<std::uint16_t>(xr::kXBias + 63 - z + n)};
   }
   xreal b = ten, p = one;
   while (n != 0) {
@@ -112,7 +112,7 @@ void decompose(xreal x, record& r) {
   switch (fpclass(x)) {
     case 3:
       r.negative = true;
-      x = platform::x_neg(x);
+      x = xr::x_neg(x);
       break;
     case 6:
       r.zero = true;
@@ -152,14 +152,14 @@ struct writer {
   void put(char c) { *p++ = c; }
 };
 
-inline char digit(platform::xdigits& m) {
-  return static_cast<char>('0' + platform::x_digit_step(m));
+inline char digit(xr::xdigits& m) {
+  return static_cast<char>('0' + xr::x_digit_step(m));
 }
 
 // Writes E + 1 digits (or "0"), the point and P decimals, then strips
 // trailing zeros and the point unless all decimals are wanted.
 void write_digits(record& r, writer& w, int E) {
-  platform::xdigits m = platform::x_digits_of(r.m);
+  xr::xdigits m = xr::x_digits_of(r.m);
   char* p = w.p;
   int n = E + 1;
   if (n <= 0) *p++ = '0';
@@ -198,9 +198,9 @@ int precision_in_use(std::int16_t precision) { return precision > 0 ? precision 
 // which the padding step places. Result: the text's length.
 int text_of(xreal x, std::uint32_t flags, std::int16_t precision, char* area,
             const char** prefix) {
-  if (!platform::x_is_finite(x)) {
-    bool inf = platform::x_is_inf(x);
-    *prefix = !inf ? nullptr : platform::x_sign(x) ? "-" : (flags & ios::showpos) ? "+" : nullptr;
+  if (!xr::x_is_finite(x)) {
+    bool inf = xr::x_is_inf(x);
+    *prefix = !inf ? nullptr : xr::x_sign(x) ? "-" : (flags & ios::showpos) ? "+" : nullptr;
     std::memcpy(area, inf ? "inf" : "nan", 4);
     return 3;
   }
@@ -243,16 +243,16 @@ int text_of(xreal x, std::uint32_t flags, std::int16_t precision, char* area,
 std::int16_t fpclass(xreal x) {
   // As a comparison with zero finds it: a NaN or an encoding the unit
   // rejects is unordered, so neither below zero nor zero.
-  if (platform::x_is_nan(x) || platform::x_is_unsupported(x)) return 8;
-  if (platform::x_is_zero(x)) return 6;
-  return platform::x_sign(x) ? 3 : 8;
+  if (xr::x_is_nan(x) || xr::x_is_unsupported(x)) return 8;
+  if (xr::x_is_zero(x)) return 6;
+  return xr::x_sign(x) ? 3 : 8;
 }
 
 int real_text_bound(xreal x, std::uint32_t flags, std::int16_t precision) {
   (void)flags;
   int P = precision_in_use(precision);
   int before = 1;
-  if (platform::x_is_finite(x) && x.sig != 0) {
+  if (xr::x_is_finite(x) && x.sig != 0) {
     int e2 = power_of_two(x);
     if (e2 > 0) before = e2 * 2466 / 8192 + 3;  // E, its carry, and one
   }
@@ -261,7 +261,7 @@ int real_text_bound(xreal x, std::uint32_t flags, std::int16_t precision) {
 }
 
 int real_text_bound(float x, std::uint32_t flags, std::int16_t precision) {
-  return real_text_bound(platform::x_from_float(x), flags, precision);
+  return real_text_bound(xr::x_from_float(x), flags, precision);
 }
 
 int real_text(xreal x, std::uint32_t flags, std::int16_t precision, char* area, int cap,
@@ -275,7 +275,7 @@ int real_text(xreal x, std::uint32_t flags, std::int16_t precision, char* area, 
 
 int real_text(float x, std::uint32_t flags, std::int16_t precision,
               char* area, int cap, const char** prefix) {
-  return real_text(platform::x_from_float(x), flags, precision, area, cap, prefix);
+  return real_text(xr::x_from_float(x), flags, precision, area, cap, prefix);
 }
 
 namespace {
@@ -303,7 +303,7 @@ void insert(ostream& s, xreal x) {
 
 }  // namespace
 
-ostream& ostream::operator<<(platform::xreal x) {
+ostream& ostream::operator<<(xr::xreal x) {
   insert(*this, x);
   return *this;
 }
@@ -311,7 +311,7 @@ ostream& ostream::operator<<(platform::xreal x) {
 // Widened exactly; every text of a single-precision value under the
 // dialogue's precision fits the usual area.
 ostream& ostream::operator<<(float x) {
-  insert(*this, platform::x_from_float(x));
+  insert(*this, xr::x_from_float(x));
   return *this;
 }
 

@@ -13,19 +13,19 @@
 // above P; trailing zeros and a bare point are removed unless all decimals
 // are asked for; a zero of either sign is written 0.
 //
-// The steps run on the software extended real (platform/xreal/xreal.h) on
+// The steps run on the software extended real (xreal/xreal.h) on
 // every machine, so the texts depend on no host floating-point type.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/xreal/xreal.h"
+#include "xreal/xreal.h"
 
 namespace console {
 
 // 3 for a value below zero, 6 for a zero of either sign, 8 for any other
 // (a NaN included).
-std::int16_t fpclass(platform::xreal x);
+std::int16_t fpclass(xr::xreal x);
 
 // Size of the text area that serves every text of up to 59 characters.
 constexpr int kRealArea = 60;
@@ -40,7 +40,7 @@ constexpr int kRealAreaMax = 4934 + 1 + 32767 + 8;
 // its sign prefix, a NaN (or an encoding the arithmetic unit does not take
 // as a number) "nan". Failure: when cap is below the bound real_text_bound
 // gives, nothing is written to area, *prefix is null and the result is -1.
-int real_text(platform::xreal x, std::uint32_t flags, std::int16_t precision,
+int real_text(xr::xreal x, std::uint32_t flags, std::int16_t precision,
               char* area, int cap, const char** prefix);
 
 // The same for a single-precision value, widened exactly.
@@ -48,7 +48,7 @@ int real_text(float x, std::uint32_t flags, std::int16_t precision,
               char* area, int cap, const char** prefix);
 
 // An upper bound, NUL included, on the length real_text needs for x.
-int real_text_bound(platform::xreal x, std::uint32_t flags, std::int16_t precision);
+int real_text_bound(xr::xreal x, std::uint32_t flags, std::int16_t precision);
 int real_text_bound(float x, std::uint32_t flags, std::int16_t precision);
 
 }  // namespace console

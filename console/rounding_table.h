@@ -2,14 +2,14 @@
 // The real-number format's rounding table.
 #pragma once
 
-#include "platform/xreal/xreal.h"
+#include "xreal/xreal.h"
 
 namespace console {
 
 // T[k] = 0.5 * 10^-k for k = 0..20, as the bits of the extended real
 // nearest to each: half a unit of the k-th decimal, the rounding step's
 // offset.
-inline constexpr platform::xreal kRoundingTable[21] = {
+inline constexpr xr::xreal kRoundingTable[21] = {
     {0x8000000000000000ull, 0x3FFE}, {0xCCCCCCCCCCCCCCCDull, 0x3FFA},
     {0xA3D70A3D70A3D70Aull, 0x3FF7}, {0x83126E978D4FDF3Bull, 0x3FF4},
     {0xD1B71758E219652Cull, 0x3FF0}, {0xA7C5AC471B478423ull, 0x3FED},

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "console/filebuf.h"
-#include "platform/xreal/value.h"
+#include "xreal/value.h"
 
 namespace console {
 
@@ -78,7 +78,7 @@ class ostream : public ios {
     return *this;
   }
   ostream& operator<<(float x);
-  ostream& operator<<(platform::xreal x);  // an extended real
+  ostream& operator<<(xr::xreal x);  // an extended real
 
   // Writes prefix and text (either may be null) as one field padded to
   // x_width with x_fill: before the field by default, between the two with

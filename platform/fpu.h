@@ -2,7 +2,7 @@
 // The arithmetic unit: its control word, its exception traps, and the one
 // division of the dialogue. On x86 (64- and 32-bit) this is the x87 unit
 // itself; on a machine without one the same operations run on the software
-// extended real (platform/xreal/xreal.h), with the same settings, flags and
+// extended real (xreal/xreal.h), with the same settings, flags and
 // fault course.
 #pragma once
 

@@ -5,7 +5,7 @@
 // raised, right after it, instead of by a trap.
 #include "platform/fpu.h"
 #include "platform/process.h"
-#include "platform/xreal/xreal.h"
+#include "xreal/xreal.h"
 
 namespace platform {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/posix/signals.h"
 #include "platform/posix/terminal.h"
 #include "platform/posix/tty_port.h"
-#include "platform/terminal/session.h"
+#include "terminal/session.h"
 
 namespace platform {
 namespace {
@@ -20,7 +20,7 @@ namespace {
 // The one terminal of the run: handle 0's, its port and the layer's state.
 struct console_terminal {
   unix_terminal port;
-  terminal_session session;
+  terminal::terminal_session session;
   same_device screen;
 };
 console_terminal tty;
@@ -31,14 +31,14 @@ console_terminal tty;
 bool editor_takes(int fd) { return terminal_line_mode() && fd == terminal_fd(); }
 
 long read_line(void* buf, std::size_t n) {
-  long r = terminal_read_line(tty.session, tty.port, buf, n);
+  long r = terminal::terminal_read_line(tty.session, tty.port, buf, n);
   if (r == -1) errno = ENOMEM;  // no room to edit in
   return r;
 }
 
 // The prompt on the terminal tells the line editor where its line starts.
 void wrote(int fd, const void* buf, std::size_t n) {
-  if (n > 0 && same_device_is(tty.screen, fd)) terminal_wrote(tty.session, buf, n, screen_geometry());
+  if (n > 0 && same_device_is(tty.screen, fd)) terminal::terminal_wrote(tty.session, buf, n, screen_geometry());
 }
 
 }  // namespace
@@ -59,12 +59,12 @@ void console_start() {
 
 void console_clear() {
   int fd = screen_clear();
-  if (fd >= 0 && same_device_is(tty.screen, fd)) terminal_cleared(tty.session);
+  if (fd >= 0 && same_device_is(tty.screen, fd)) terminal::terminal_cleared(tty.session);
 }
 
 console_key console_read_key() {
   if (!terminal_key_mode_begin()) return {};
-  console_key k = terminal_read_key(tty.session, tty.port);
+  console_key k = terminal::terminal_read_key(tty.session, tty.port);
   terminal_key_mode_end();
   return k;
 }

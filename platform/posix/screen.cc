@@ -19,7 +19,7 @@ namespace {
 int tty = -1;
 char clear_seq[64];
 std::size_t clear_len = 0;
-line_caps caps;
+terminal::line_caps caps;
 
 // Copies the terminfo string s into out (room bytes, NUL-terminated) without
 // its padding markers ("$<5>", "$<2*/>"): they are delays for the terminal
@@ -80,7 +80,7 @@ void screen_start() {
   tty = fd;
 }
 
-const line_caps& screen_line_caps() { return caps; }
+const terminal::line_caps& screen_line_caps() { return caps; }
 
 const char* screen_param(const char* seq, int n) {
   if (!*seq) return seq;
@@ -96,8 +96,8 @@ int screen_clear() {
   return tty;
 }
 
-geometry screen_geometry() {
-  geometry g;
+terminal::geometry screen_geometry() {
+  terminal::geometry g;
   g.wraps = caps.wraps;
   g.late_wrap = caps.late_wrap;
   const struct termios& t = terminal_line_settings();

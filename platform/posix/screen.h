@@ -3,8 +3,8 @@
 // handles so that clearing it never puts escape bytes into redirected output.
 #pragma once
 
-#include "platform/terminal/caps.h"
-#include "platform/terminal/cursor.h"
+#include "terminal/caps.h"
+#include "terminal/cursor.h"
 
 namespace platform {
 
@@ -16,7 +16,7 @@ void screen_start();
 
 // What the line editor draws with, as looked up at start; param fills in
 // the numbered sequences (screen_param).
-const line_caps& screen_line_caps();
+const terminal::line_caps& screen_line_caps();
 
 // The sequence cap (one of the numbered ones above) with n filled in;
 // empty when cap is.
@@ -35,6 +35,6 @@ int screen_clear();
 // and whether LF returns to column 0. A terminal that lacks the sequences
 // for moving up a row or to a column is given an unbounded width: the
 // editor then draws as if nothing wrapped.
-geometry screen_geometry();
+terminal::geometry screen_geometry();
 
 }  // namespace platform

@@ -178,8 +178,8 @@ long unix_terminal::arrived(unsigned char* buf, std::size_t n, long deadline, bo
   return take(buf, n, false);
 }
 
-port_events unix_terminal::take_events() {
-  port_events ev;
+terminal::port_events unix_terminal::take_events() {
+  terminal::port_events ev;
   ev.resized = terminal_take_redraw();
   ev.continued = terminal_take_continued();
   return ev;
@@ -189,13 +189,13 @@ void unix_terminal::write(const char* s, std::size_t n) {
   if (out >= 0) write_all(out, s, n);
 }
 
-geometry unix_terminal::size() { return screen_geometry(); }
+terminal::geometry unix_terminal::size() { return screen_geometry(); }
 
-const line_caps& unix_terminal::caps() { return screen_line_caps(); }
+const terminal::line_caps& unix_terminal::caps() { return screen_line_caps(); }
 
-edit_chars unix_terminal::chars() {
+terminal::edit_chars unix_terminal::chars() {
   const struct termios& t = terminal_line_settings();
-  edit_chars c;
+  terminal::edit_chars c;
   c.erase = setting(t, VERASE);
   c.kill = setting(t, VKILL);
   c.werase = setting(t, VWERASE);

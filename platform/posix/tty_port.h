@@ -8,11 +8,11 @@
 #include <csignal>
 #include <cstddef>
 
-#include "platform/terminal/port.h"
+#include "terminal/port.h"
 
 namespace platform {
 
-class unix_terminal final : public terminal_port {
+class unix_terminal final : public terminal::terminal_port {
  public:
   unix_terminal() = default;
   ~unix_terminal();
@@ -31,11 +31,11 @@ class unix_terminal final : public terminal_port {
   // the next key; they stay held until wait_done, so a line typed by hand
   // costs no mask change per key. Interrupted reads and waits are retried.
   long arrived(unsigned char* buf, std::size_t n, long deadline, bool wake) override;
-  port_events take_events() override;
+  terminal::port_events take_events() override;
   void write(const char* s, std::size_t n) override;
-  geometry size() override;
-  const line_caps& caps() override;
-  edit_chars chars() override;
+  terminal::geometry size() override;
+  const terminal::line_caps& caps() override;
+  terminal::edit_chars chars() override;
   bool in_foreground() override;
   void wait_for_foreground() override;
   void wait_done() override;

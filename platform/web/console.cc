@@ -7,11 +7,11 @@
 #include "platform/console.h"
 
 #include "platform/process.h"
-#include "platform/terminal/session.h"
+#include "terminal/session.h"
 #include "platform/web/handles.h"
 #include "platform/web/host.h"
 #include "platform/web/page_port.h"
-#include "platform/terminal/xterm_caps.h"
+#include "terminal/xterm_caps.h"
 
 namespace platform {
 namespace {
@@ -23,14 +23,14 @@ constexpr int kInterrupted = 128 + 2;
 // The page's terminal, its port and the layer's state, for the run.
 struct page_console {
   page_terminal port;
-  terminal_session session;
+  terminal::terminal_session session;
   bool on = false;
 };
 page_console page;
 
 long read_line(void* buf, std::size_t n) {
-  long r = terminal_read_line(page.session, page.port, buf, n);
-  if (r == kLineInterrupted) _exit(kInterrupted);
+  long r = terminal::terminal_read_line(page.session, page.port, buf, n);
+  if (r == terminal::kLineInterrupted) _exit(kInterrupted);
   return r;
 }
 
@@ -38,7 +38,7 @@ long read_line(void* buf, std::size_t n) {
 // line being typed will start.
 void show(const void* buf, std::size_t n) {
   page.port.write(static_cast<const char*>(buf), n);
-  terminal_wrote(page.session, buf, n, page.port.size());
+  terminal::terminal_wrote(page.session, buf, n, page.port.size());
 }
 
 }  // namespace
@@ -51,16 +51,16 @@ void console_start() {
 
 void console_clear() {
   if (!page.on) {
-    average_host_clear_device(kXtermClear, sizeof kXtermClear - 1);
+    average_host_clear_device(terminal::kXtermClear, sizeof terminal::kXtermClear - 1);
     return;
   }
-  page.port.write(kXtermClear, sizeof kXtermClear - 1);
-  terminal_cleared(page.session);
+  page.port.write(terminal::kXtermClear, sizeof terminal::kXtermClear - 1);
+  terminal::terminal_cleared(page.session);
 }
 
 console_key console_read_key() {
   if (!page.on) return {};
-  return terminal_read_key(page.session, page.port);
+  return terminal::terminal_read_key(page.session, page.port);
 }
 
 }  // namespace platform

@@ -44,7 +44,7 @@ std::size_t average_host_write(int fd, const void* buf, std::size_t n, int* err)
 void average_host_clear_device(const char* seq, std::size_t n);
 
 // The page's terminal, with the meanings of terminal_port
-// (platform/terminal/port.h): the clock, what has arrived, the events
+// (terminal/port.h): the clock, what has arrived, the events
 // marked (host_event bits, taken), bytes shown, and the window's size.
 long average_host_now();
 long average_host_arrived(unsigned char* buf, std::size_t n, long deadline, int wake);

@@ -3,7 +3,7 @@
 #include "platform/web/page_port.h"
 
 #include "platform/web/host.h"
-#include "platform/terminal/xterm_caps.h"
+#include "terminal/xterm_caps.h"
 
 namespace platform {
 
@@ -13,20 +13,20 @@ long page_terminal::arrived(unsigned char* buf, std::size_t n, long deadline, bo
   return average_host_arrived(buf, n, deadline, wake ? 1 : 0);
 }
 
-port_events page_terminal::take_events() {
-  port_events ev;
+terminal::port_events page_terminal::take_events() {
+  terminal::port_events ev;
   ev.resized = (average_host_take_events() & host_resized) != 0;
   return ev;
 }
 
 void page_terminal::write(const char* s, std::size_t n) { average_host_show(s, n); }
 
-geometry page_terminal::size() {
+terminal::geometry page_terminal::size() {
   int cols = 0, rows = 0;
   average_host_size(&cols, &rows);
-  return xterm_geometry(cols, rows);
+  return terminal::xterm_geometry(cols, rows);
 }
 
-const line_caps& page_terminal::caps() { return xterm_caps(); }
+const terminal::line_caps& page_terminal::caps() { return terminal::xterm_caps(); }
 
 }  // namespace platform

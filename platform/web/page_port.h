@@ -5,23 +5,23 @@
 // is always in the foreground.
 #pragma once
 
-#include "platform/terminal/port.h"
+#include "terminal/port.h"
 
 namespace platform {
 
-class page_terminal final : public terminal_port {
+class page_terminal final : public terminal::terminal_port {
  public:
   long now() override;
   // The page's queue first, without a wait; else the program sleeps until
   // a byte comes, the deadline passes or (with wake) the window changes.
   long arrived(unsigned char* buf, std::size_t n, long deadline, bool wake) override;
-  port_events take_events() override;
+  terminal::port_events take_events() override;
   void write(const char* s, std::size_t n) override;
-  geometry size() override;
-  const line_caps& caps() override;
+  terminal::geometry size() override;
+  const terminal::line_caps& caps() override;
   // The defaults, which are a browser terminal's: DEL erases (xterm.js
   // sends it for Backspace), ^U, ^W, ^D, ^V, and ^C, which interrupts.
-  edit_chars chars() override { return {}; }
+  terminal::edit_chars chars() override { return {}; }
 };
 
 }  // namespace platform

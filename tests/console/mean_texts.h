@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/real_format.h"
-#include "platform/xreal/xreal.h"
+#include "xreal/xreal.h"
 
 namespace testing_support {
 
@@ -15,9 +15,9 @@ namespace testing_support {
 // 64 bits, then to single precision.
 inline float model_mean(int sum, int count) {
   unsigned f = 0;
-  platform::xreal q = platform::x_div(platform::x_from_int16(static_cast<std::int16_t>(sum)),
-                                      platform::x_from_int16(static_cast<std::int16_t>(count)), f);
-  return platform::x_to_float(q, f);
+  xr::xreal q = xr::x_div(xr::x_from_int16(static_cast<std::int16_t>(sum)),
+                                      xr::x_from_int16(static_cast<std::int16_t>(count)), f);
+  return xr::x_to_float(q, f);
 }
 
 // The text the format writes for x with cout's starting state, sign included.

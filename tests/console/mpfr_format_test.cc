@@ -16,7 +16,7 @@
 // clang-format on
 
 #include "console/rounding_table.h"
-#include "platform/xreal/xreal.h"
+#include "xreal/xreal.h"
 #include "tests/support/extended_values.h"
 #include "tests/console/mean_texts.h"
 #include "tests/console/reference_digits.h"
@@ -34,7 +34,7 @@ TEST(RealFormatAgainstMultiplePrecision, TheRoundingTableIsTheNearestToEachHalfU
     num t;
     std::string text = "5e-" + std::to_string(k + 1);
     mpfr_set_str(t.v, text.c_str(), 10, MPFR_RNDN);
-    EXPECT_TRUE(platform::x_same_bits(take(t.v), console::kRoundingTable[k])) << k;
+    EXPECT_TRUE(xr::x_same_bits(take(t.v), console::kRoundingTable[k])) << k;
   }
 }
 
@@ -119,7 +119,7 @@ TEST(RealFormatAgainstMultiplePrecision, MeanTextsOnASample) {
 // decimals rounded to the extended format, to nearest.
 TEST(RealFormatAgainstMultiplePrecision, TheNamedTestValuesAreTheirDecimalsRounded) {
   for (const auto& n : testing_support::kNamedExtended) {
-    EXPECT_TRUE(platform::x_same_bits(n.value, testing_support::extended_of(n.decimal))) << n.decimal;
+    EXPECT_TRUE(xr::x_same_bits(n.value, testing_support::extended_of(n.decimal))) << n.decimal;
   }
 }
 

@@ -8,7 +8,7 @@
 
 #include "console/real_format.h"
 #include "platform/fpu.h"
-#include "platform/xreal/xreal.h"
+#include "xreal/xreal.h"
 #include "tests/support/extended_values.h"
 #include "tests/support/host.h"
 #if !AVERAGE_HOST_HOLDS_EXTENDED
@@ -21,7 +21,7 @@
 
 using console::cout;
 using console::ios;
-using platform::xreal;
+using xr::xreal;
 using testing_support::extended;
 using testing_support::streams;
 
@@ -40,7 +40,7 @@ std::string text_of(xreal x, std::uint32_t flags = 0, int precision = 0, int wid
 }
 
 std::string text_of(float x, std::uint32_t flags = 0, int precision = 0, int width = 0) {
-  return text_of(platform::x_from_float(x), flags, precision, width);
+  return text_of(xr::x_from_float(x), flags, precision, width);
 }
 
 // The ends of the extended range.
@@ -141,7 +141,7 @@ TEST(RealFormat, ExtendedValues) {
       {extended("1e999"), "1e+999"},   {extended("1e1000"), "1e+1000"},
       {extended("3e-1005"), "3e-1005"},
       // Half a unit of the sixth decimal brings the mantissa to exactly ten.
-      {platform::x_sub(extended("10"), extended("5e-7"), f), "10"},
+      {xr::x_sub(extended("10"), extended("5e-7"), f), "10"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.want);
@@ -152,10 +152,10 @@ TEST(RealFormat, ExtendedValues) {
 TEST(RealFormat, InfinitiesAndNaNs) {
   const xreal inf = {1ull << 63, 0x7FFF}, nan = {0xC000000000000000ull, 0x7FFF};
   EXPECT_EQ(text_of(inf), "inf");
-  EXPECT_EQ(text_of(platform::x_neg(inf)), "-inf");
+  EXPECT_EQ(text_of(xr::x_neg(inf)), "-inf");
   EXPECT_EQ(text_of(inf, ios::showpos), "+inf");
   EXPECT_EQ(text_of(nan, ios::showpos), "nan");
-  EXPECT_EQ(text_of(platform::x_neg(nan), 0, 0, 5), "  nan");
+  EXPECT_EQ(text_of(xr::x_neg(nan), 0, 0, 5), "  nan");
 }
 
 TEST(RealFormat, SinglePrecisionEdgesTakenApartFromTheirOwnBits) {
@@ -175,7 +175,7 @@ TEST(RealFormat, SinglePrecisionEdgesTakenApartFromTheirOwnBits) {
       direct = s.out.drain();
     }
     EXPECT_EQ(direct, c.want);
-    EXPECT_EQ(text_of(platform::x_from_float(c.x)), c.want);  // widened first
+    EXPECT_EQ(text_of(xr::x_from_float(c.x)), c.want);  // widened first
   }
 }
 

@@ -49,14 +49,14 @@ TEST(MeanFaultCourse, TheDialoguesMeansRaiseNoFault) {
 TEST(MeanFaultCourse, FormattingAnyFiniteValueRaisesNoFault) {
   auto r = under_settings([] {
     unsigned f = 0;
-    const platform::xreal largest = {~0ull, 0x7FFE};
-    const platform::xreal values[] = {
-        largest, platform::x_neg(largest), {1ull << 63, 1}, {1, 0}, {0, 0x8000},
+    const xr::xreal largest = {~0ull, 0x7FFE};
+    const xr::xreal values[] = {
+        largest, xr::x_neg(largest), {1ull << 63, 1}, {1, 0}, {0, 0x8000},
         testing_support::extended("1e-4940"), testing_support::extended("32768"),
-        platform::x_div(platform::kXOne, platform::x_from_int16(32767), f)};
+        xr::x_div(xr::kXOne, xr::x_from_int16(32767), f)};
     char area[console::kRealAreaMax];
     const char* prefix;
-    for (platform::xreal v : values) {
+    for (xr::xreal v : values) {
       for (std::uint32_t flags : {0u, 0x0100u, 0x0800u, 0x1000u, 0x1100u}) {
         console::real_text(v, flags, 40, area, sizeof area, &prefix);
       }

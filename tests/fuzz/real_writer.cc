@@ -33,9 +33,9 @@ int null_fd() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 13) return 0;
   // The first ten bytes are an extended real's image.
-  platform::xreal xr = testing_support::x_from_image(data);
-  if (platform::x_exp(xr) == 0x7FFF) return 0;  // infinities and NaNs
-  if (platform::x_exp(xr) != 0) xr.sig |= 1ull << 63;  // a normal number has its leading bit
+  xr::xreal xr = testing_support::x_from_image(data);
+  if (xr::x_exp(xr) == 0x7FFF) return 0;  // infinities and NaNs
+  if (xr::x_exp(xr) != 0) xr.sig |= 1ull << 63;  // a normal number has its leading bit
   const long double x = testing_support::x_to_host(xr);
 
   static const std::uint32_t kFlags[] = {ios::showpoint, ios::uppercase, ios::showpos,

@@ -6,13 +6,13 @@
 // rounded reading of its decimal.
 #pragma once
 
-#include "platform/xreal/value.h"
+#include "xreal/value.h"
 
 namespace testing_support {
 
 struct named_extended {
   const char* decimal;
-  platform::xreal value;
+  xr::xreal value;
 };
 
 inline constexpr named_extended kNamedExtended[] = {
@@ -29,13 +29,13 @@ inline constexpr named_extended kNamedExtended[] = {
 
 // The value of one of the decimals above (a name not in the table is a
 // mistake in the test: it gives the default NaN, which no test expects).
-constexpr platform::xreal extended(const char* decimal) {
+constexpr xr::xreal extended(const char* decimal) {
   for (const auto& n : kNamedExtended) {
     const char *a = n.decimal, *b = decimal;
     while (*a && *a == *b) ++a, ++b;
     if (*a == *b) return n.value;
   }
-  return platform::kXDefaultNaN;
+  return xr::kXDefaultNaN;
 }
 
 }  // namespace testing_support

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/xreal/detail.h"
-#include "platform/xreal/xreal.h"
+#include "xreal/detail.h"
+#include "xreal/xreal.h"
 
 #if __LDBL_MANT_DIG__ == 64 || __LDBL_MANT_DIG__ == 113
 #define AVERAGE_HOST_HOLDS_EXTENDED 1
@@ -24,7 +24,7 @@
 
 namespace testing_support {
 
-using platform::xreal;
+using xr::xreal;
 
 // The x87's ten-byte image: significand in bytes 0-7, sign and exponent in
 // 8-9, the least significant byte first (the unit's order, whatever else
@@ -86,7 +86,7 @@ inline long double quad_value(const std::uint64_t w[2]) {
 }
 
 using namespace platform;
-using namespace platform::xdetail;
+using namespace xr::xdetail;
 
 inline xreal x_from_host(long double v, unsigned& flags) {
   std::uint64_t w[2];  // the fraction's low 64 bits, then the rest

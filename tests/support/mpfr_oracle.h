@@ -15,11 +15,11 @@
 #include <mpfr.h>
 // clang-format on
 
-#include "platform/xreal/xreal.h"
+#include "xreal/xreal.h"
 
 namespace testing_support {
 
-using platform::xreal;
+using xr::xreal;
 
 // A number of `prec` bits, freed at scope end.
 struct num {
@@ -47,13 +47,13 @@ struct range {
 
 // The exact value of a finite or infinite operand.
 inline void put(mpfr_t x, xreal a) {
-  bool neg = platform::x_sign(a);
-  if (platform::x_is_inf(a)) {
+  bool neg = xr::x_sign(a);
+  if (xr::x_is_inf(a)) {
     mpfr_set_inf(x, neg ? -1 : 1);
   } else if (a.sig == 0) {
     mpfr_set_zero(x, neg ? -1 : 1);
   } else {
-    int e = platform::x_exp(a) == 0 ? 1 - 16383 : static_cast<int>(platform::x_exp(a)) - 16383;
+    int e = xr::x_exp(a) == 0 ? 1 - 16383 : static_cast<int>(xr::x_exp(a)) - 16383;
     mpfr_set_uj_2exp(x, a.sig, e - 63, MPFR_RNDN);  // exact: 64 bits
     if (neg) mpfr_neg(x, x, MPFR_RNDN);
   }
@@ -63,7 +63,7 @@ inline void put(mpfr_t x, xreal a) {
 // range.
 inline xreal take(const mpfr_t x) {
   std::uint16_t s = mpfr_signbit(x) ? 0x8000u : 0u;
-  if (mpfr_nan_p(x)) return platform::kXDefaultNaN;
+  if (mpfr_nan_p(x)) return xr::kXDefaultNaN;
   if (mpfr_inf_p(x)) return {1ull << 63, static_cast<std::uint16_t>(s | 0x7FFF)};
   if (mpfr_zero_p(x)) return {0, s};
   mpfr_exp_t e = mpfr_get_exp(x);  // x = f * 2^e, 1/2 <= |f| < 1

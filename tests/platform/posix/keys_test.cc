@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "platform/posix/tty_port.h"
-#include "platform/terminal/keys.h"
+#include "terminal/keys.h"
 #include "os_support.h"
 
 namespace {
 
-using platform::key_kind;
+using terminal::key_kind;
 
 // The keys the bytes decode to, up to the end of input, as letters:
 // t<bytes> a character, E Escape, < > ^ v Left Right Up Down, H and $ Home
@@ -26,11 +26,11 @@ std::string decode(const std::string& bytes) {
   int fd = testing_support::input_of(bytes);
   platform::unix_terminal port;
   port.open(fd, -1);
-  platform::key_decoder decoder;
-  platform::key_source src{port, decoder};
+  terminal::key_decoder decoder;
+  terminal::key_source src{port, decoder};
   std::string out;
   for (;;) {
-    platform::key k = platform::keys_read(src, false);
+    terminal::key k = terminal::keys_read(src, false);
     switch (k.kind) {
       case key_kind::text: out += "t" + std::string(reinterpret_cast<char*>(k.bytes), k.len); break;
       case key_kind::escape: out += "E"; break;
@@ -92,14 +92,14 @@ TEST(UnixTerminalPort, AQueueDroppedAfterItWasCountedIsNotAwaitedInARead) {
   platform::unix_terminal port;
   port.open(p.slave, -1);
   unsigned char b[4] = {};
-  ASSERT_EQ(port.arrived(b, 1, platform::terminal_port::kForever, false), 1);
+  ASSERT_EQ(port.arrived(b, 1, terminal::terminal_port::kForever, false), 1);
   EXPECT_EQ(b[0], 'a');
   ASSERT_EQ(::tcflush(p.slave, TCIFLUSH), 0);
   ::alarm(10);  // a read that waits for the dropped bytes ends the run here
-  EXPECT_EQ(port.arrived(b, 1, platform::terminal_port::kNow, false), 0);
+  EXPECT_EQ(port.arrived(b, 1, terminal::terminal_port::kNow, false), 0);
   ::alarm(0);
   ASSERT_EQ(::write(p.master, "d", 1), 1);
-  ASSERT_EQ(port.arrived(b, 1, platform::terminal_port::kForever, false), 1);
+  ASSERT_EQ(port.arrived(b, 1, terminal::terminal_port::kForever, false), 1);
   EXPECT_EQ(b[0], 'd');
 }
 

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: MIT
+// The line editor: what a read of the console's input delivers when it is
+// a terminal, as a console's own line input would, with the typing echoed
+// and edited by the program.
+#pragma once
+
+#include <cstddef>
+
+#include "terminal/buffer.h"
+#include "terminal/column.h"
+#include "terminal/history.h"
+#include "terminal/keys.h"
+#include "terminal/port.h"
+
+namespace terminal {
+
+// The editor's own state between reads: the line being handed out, and
+// the earlier lines.
+struct line_editor {
+  buffer<char> ready;        // the line being handed out, then
+  const char* ending = "";   // its line end, if any
+  std::size_t handed = 0;    // the count of both handed out so far
+  line_history history;
+  bool ended = false;        // the input has ended for the rest of the run
+};
+
+// editor_read's result when the console's interrupt ended the line.
+constexpr long kLineInterrupted = -2;
+
+// Delivers up to n bytes of the next line the user types and edits, ending
+// in CR LF; a line longer than n is handed out over several calls, and a
+// new line is taken in only once the last one is all delivered. Keys are
+// taken in, and echoed, only here, so keys typed ahead show in order after
+// the prompt they answer.
+//
+// Keys: Enter (CR or LF; CR LF arriving together counts once) ends the
+// line; Backspace (DEL, ^H), Delete, Left, Right, Home, End (^A, ^E), ^U
+// (the text before the cursor), ^K (the text from the cursor on), ^W (the
+// word before the cursor), ^L (the prompt and the line drawn again from the
+// line's first row, or the screen's top row when that has scrolled off),
+// the terminal's lnext (the next key entered as it is) and its erase, kill,
+// word-erase and end-of-file characters, printable ones too; Up and Down
+// recall the earlier lines of this run, an edit made to one kept while
+// moving through them until Enter; ^D on a character deletes it (as
+// Delete), at the end of a line that holds text delivers the line as it
+// stands, with no line end, and on an empty line is the end of input, for
+// the rest of the run. A tab enters the line and is echoed as a tab.
+// Other control bytes, Ctrl-Z among them, enter the line and show as ^ and
+// a letter. Escape, function keys and Alt combinations change nothing;
+// after Escape the rest of a key is awaited for up to kSequenceMs
+// (keys.h), a key that comes later on its own kept. The console's own
+// interrupt (edit_chars.intr, or the port's interrupted event) shows as
+// ^C and ends the read with kLineInterrupted.
+//
+// The line is laid out from the column the program's own output left the
+// cursor in (column.h) and wraps at the terminal's width; after a
+// continue or a resize it is drawn again (line_view.h).
+//
+// Result: the count delivered; 0 at the end of input (and at once on
+// every read after it); -1 when there is no room to edit in.
+long editor_read(line_editor& ed, key_decoder& keys, column_model& column, terminal_port& p,
+                 void* buf, std::size_t n);
+
+// Draws again what the program last wrote on the cursor's row of the
+// terminal, as a half-typed line is drawn again: after a continue or a
+// resize while no line is being read (the key wait). width_was is the
+// terminal's width (geometry::columns) when that text was written.
+// Nothing is drawn when that text is not known.
+void editor_draw_row_again(const column_model& column, terminal_port& p, int width_was);
+
+}  // namespace terminal

@@ -1,0 +1,306 @@
+// SPDX-License-Identifier: MIT
+// The line being edited and the bytes that keep its picture in step.
+#include "terminal/line_view.h"
+
+#include "terminal/width.h"
+
+namespace terminal {
+namespace {
+
+// The cursor after byte i of t is drawn at s: a tab to its stop, a control
+// byte over two cells (^Z), a character over its cells, a UTF-8
+// continuation byte nowhere.
+spot step(spot s, const buffer<char>& t, std::size_t i, const geometry& g) {
+  unsigned char c = static_cast<unsigned char>(t[i]);
+  if (c == '\t') return after_tab(s, g);
+  if (is_control(c)) return after_cell(after_cell(s, g), g);
+  return after_cells(s, cells_at(t.data() + i, t.size() - i), g);
+}
+
+// Adds the sequence for n rows up to v's out. The numbered one first: it
+// stops at the top row, where some terminals' single step (a reverse index)
+// would scroll the screen down instead, should the line's first rows have
+// scrolled away.
+void up(line_view& v, const line_caps& c, int n) {
+  if (n <= 0) return;
+  if (*c.up_n) return v.emit(c.param(c.up_n, n));
+  for (; n > 0; --n) v.emit(c.up);
+}
+
+// The fewest cells a row kept to itself must have left for the line.
+constexpr int kLeastRoom = 2;
+
+}  // namespace
+
+void line_view::add(const char* s, std::size_t n) {
+  if (out.append(s, n) || !sink) return;
+  // No room to gather them: what is gathered goes first, then these.
+  sink->write(out.data(), out.size());
+  out.clear();
+  sink->write(s, n);
+}
+
+void line_view::add_spaces(std::size_t n) {
+  if (out.append(n, ' ') || !sink) return;
+  static const char spaces[] = "                                                                ";
+  sink->write(out.data(), out.size());
+  out.clear();
+  for (std::size_t k; n > 0; n -= k) {
+    k = n < sizeof spaces - 1 ? n : sizeof spaces - 1;
+    sink->write(spaces, k);
+  }
+}
+
+bool line_view::lay_out() {
+  if (g.row_width && g.row_width - 1 - start.col < kLeastRoom) {
+    // The prompt leaves too little of its row: the line takes the next.
+    emit(g.line_end());
+    start = spot{};
+    prompt = nullptr;
+  }
+  row_off = start.col;
+  row_unknown = false;
+  row_pic.clear();
+  row_cell.clear();
+  unsure = false;
+  return row_cell.push_back(0) && lay_out_from(0);
+}
+
+bool line_view::lay_out_from(std::size_t from) {
+  if (!at.resize(text.size() + 1)) return false;
+  // From the character's first byte: bytes that continue it change its cells.
+  for (int k = 0; k < 3 && from > 0 && from < text.size() &&
+                  is_continuation(static_cast<unsigned char>(text[from]));
+       ++k)
+    --from;
+  at[0] = start;
+  for (std::size_t i = from; i < text.size(); ++i) at[i + 1] = step(at[i], text, i, g);
+  return true;
+}
+
+void line_view::draw(std::size_t from, std::size_t to) {
+  if (from < to && text[from] == '\t') settle();  // a tab at a wrap is read two ways
+  for (std::size_t i = from; i < to; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\t') {
+      if (!at[i].pending) add('\t');  // with the wrap pending it is nothing
+    } else if (is_control(c)) {
+      add('^');
+      add(static_cast<char>(c ^ 0x40));
+    } else {
+      add(static_cast<char>(c));
+    }
+  }
+  shown = to;
+  // Nothing written leaves the cursor where it stood, which may be the
+  // start of the next row rather than a pending wrap: the same for what
+  // comes next, but not for where the cursor is.
+  if (from < to) {
+    place = at[to];
+    std::size_t last = to - 1;
+    while (last > from && is_continuation(static_cast<unsigned char>(text[last]))) --last;
+    unsure = g.wraps && !g.late_wrap && place.col == 0 && at[last].row < place.row;
+    note_row();
+  }
+}
+
+int line_view::screen_row() const {
+  if (!rows_known) return -1;
+  int r = above + place.row;
+  if (g.height > 0 && r > g.height - 1) r = g.height - 1;
+  return r < 0 ? 0 : r;
+}
+
+void line_view::note_row() {
+  if (rows_known && g.height > 0 && above + place.row > g.height - 1)
+    above = g.height - 1 - place.row;
+}
+
+void line_view::settle() {
+  if (!unsure) return;
+  unsure = false;
+  // Only a drawing that reached the line's end leaves the cursor unsure,
+  // so a space blanks nothing of the line. Written at the start of the
+  // next row, it brings both kinds of terminal there; CR then goes back to
+  // that start.
+  add(' ');
+  emit("\r");
+}
+
+void line_view::go(spot q) {
+  const line_caps& c = *caps;
+  if (place == q) return;
+  settle();
+  if (!place.pending && place.row == q.row && q.col < place.col) {
+    for (int n = place.col - q.col; n > 0; --n) emit(*c.left ? c.left : "\b");
+  } else {
+    if (place.pending) emit("\r");  // from the last column, a known start
+    int rows = q.row - place.row;
+    if (rows < 0) {
+      up(*this, c, -rows);
+    } else if (rows > 0) {
+      if (*c.down_n) emit(c.param(c.down_n, rows));
+      else for (; rows > 0; --rows) emit("\n");
+    }
+    if (q.col == 0) emit("\r");
+    else if (*c.column) emit(c.param(c.column, q.col));
+    else {
+      emit("\r");
+      emit(c.param(c.right_n, q.col));
+    }
+  }
+  place = q;
+}
+
+void line_view::move_to(std::size_t i) {
+  if (g.row_width) return show_row();
+  move_in(i, text.size());
+}
+
+void line_view::move_in(std::size_t i, std::size_t n) {
+  if (i == shown && place == at[i]) return;
+  spot q = at[i];
+  if (q.pending && i < n) q = cell_place(q);  // on the next character
+  if (q.pending) {
+    // The end of a line that fills its last row: reached only by writing
+    // the character that fills it again.
+    std::size_t k = i;
+    while (k > 0 && at[k].pending) k = prev(k);
+    go(cell_place(at[k]));
+    draw(k, i);
+    return;
+  }
+  if (!place.pending && place.row == q.row && q.col > place.col && shown < i &&
+      at[shown] == place) {
+    draw(shown, i);  // to the right on the same row: over the text again
+  } else {
+    go(q);
+  }
+  shown = i;
+}
+
+void line_view::blank_to(spot until) {
+  spot from = place, s = place;
+  std::size_t n = 0;
+  while ((s.row < until.row ||
+          (s.row == until.row && (s.col < until.col || (until.pending && !s.pending)))) &&
+         n < (1u << 16)) {
+    s = after_cell(s, g);
+    ++n;
+  }
+  add_spaces(n);
+  place = s;
+  go(from);
+}
+
+void line_view::clear_to(const char* seq, spot until) {
+  settle();
+  if (*seq) emit(seq);
+  else blank_to(until);
+}
+
+void line_view::redraw(std::size_t from) {
+  if (g.row_width) return show_row();
+  // Up to `from` the old picture and the new one are the same.
+  move_in(from, shown > from ? old_size : text.size());
+  spot p = at[from];
+  spot new_end = at[text.size()];
+  bool had_tail = from < old_size;
+  bool tab = false;
+  for (std::size_t i = from; i < text.size() && !tab; ++i) tab = text[i] == '\t';
+  const line_caps& c = *caps;
+  if (!had_tail) {
+    draw(from, text.size());
+  } else if (old_end.row == p.row && new_end.row == p.row && !p.pending) {
+    // All on one row.
+    bool shorter = old_end.col > new_end.col || old_end.pending;
+    if (tab) {
+      // A tab passes over cells without blanking them: blank them first.
+      clear_to(c.clear_eol, old_end);
+      draw(from, text.size());
+    } else {
+      draw(from, text.size());
+      if (shorter) clear_to(c.clear_eol, old_end);
+    }
+  } else {
+    if (p.pending) go(cell_place(p));
+    clear_to(c.clear_eos, old_end);
+    draw(from, text.size());
+  }
+  move_to(cur);
+}
+
+void line_view::redraw_here(bool resized, const geometry& width_now) {
+  const line_caps& c = *caps;
+  g = width_now;
+  start = spot{};
+  if (g.row_width) return redraw_row();
+  if (prompt) start = column_after(start, prompt, prompt_len, g);
+  lay_out_from(0);  // the text as laid out before: no more room is needed
+  spot now = at[cur];
+  if (now.pending && cur < text.size()) now = cell_place(now);
+  // After a resize only the cursor's row is drawn again, from its start:
+  // the rows above stand as the terminal has laid them out again, and they
+  // may be out of reach (tmux keeps the cursor's row and moves those above
+  // into its history). After a stop the whole line is drawn from this row.
+  int row = 0;
+  if (resized) {
+    // As far up as the screen goes: the rows above the cursor's, where the
+    // terminal has kept it (tmux), are all it has of the line.
+    int y = rows_known ? screen_row() : now.row;
+    int k = now.row < y ? now.row : y;
+    row = now.row - k;
+    up(*this, c, k);
+    above = y - now.row;
+  } else {
+    // From a fresh row after a stop: where that is the shell's to say.
+    rows_known = false;
+  }
+  emit("\r");
+  unsure = false;
+  // Nothing is cleared from the row's start: a clear there breaks the link
+  // some terminals (tmux) keep between a wrapped row and the next, by which
+  // they join the two again on a widening, and a clear to the end of the
+  // screen from its home is taken for a clear of the whole screen, whose
+  // rows go to their history first, to come back on the next widening. The
+  // row is written over and cleared from the line's end instead.
+  std::size_t from = 0;
+  if (prompt && (start.row > row || (start.row == row && !start.pending))) {
+    // The prompt's part on this row first.
+    spot s{};
+    std::size_t k = 0;
+    while (k < prompt_len && cell_place(s).row < row) s = column_after(s, prompt + k++, 1, g);
+    add(prompt + k, prompt_len - k);
+    place = start;
+  } else {
+    while (from < text.size() && cell_place(at[from]).row < row) from = next(from);
+    place = spot{row, 0, false};
+    if (from < text.size()) place = cell_place(at[from]);
+  }
+  shown = from;
+  draw(from, text.size());
+  // What stood below the line, from its end (a pending wrap excepted, where
+  // a clear would take the last character with it). With nothing drawn,
+  // what stands on the row (text this program does not know) stays.
+  if (!(place == spot{}) && !place.pending) {
+    settle();
+    emit(*c.clear_eos ? c.clear_eos : c.clear_eol);
+  }
+  move_to(cur);
+}
+
+void line_view::finish(const char* end_seq) {
+  end();
+  spot e = at[text.size()];
+  bool on_next_row = e.pending ? place == cell_place(e) : e.col == 0 && e.row > at[0].row;
+  if (on_next_row) {
+    settle();
+    emit("\r");
+  } else {
+    emit(end_seq);
+    place = spot{place.row + 1, 0, false};
+    note_row();
+  }
+}
+
+}  // namespace terminal
