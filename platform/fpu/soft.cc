@@ -44,10 +44,10 @@ void fpu_trap(fpu_fault_handler h) { handler = h; }
 
 float fpu_mean(std::int16_t sum, std::int16_t max) {
   unsigned raised = 0;
-  xreal q = x_div(x_from_int16(sum), x_from_int16(max), raised);
+  xr::xreal q = xr::x_div(xr::x_from_int16(sum), xr::x_from_int16(max), raised);
   check(raised);
   raised = 0;
-  float mean = x_to_float(q, raised);
+  float mean = xr::x_to_float(q, raised);
   check(raised);
   return mean;
 }
