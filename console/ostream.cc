@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Output to the streams: insertion, padding to the field width, flushing.
+// Output to the streams: insertion, padding to the field width, flushing,
+// and the real-number inserters over the format.
 #include <cstring>
 
+#include "console/real_format.h"
 #include "console/streams.h"
 
 namespace console {
@@ -78,6 +80,56 @@ void ostream::outstr(const char* text, const char* prefix) {
   if (!failed() && tlen > 0) put(text, tlen);
   if (!failed() && (x_flags & left) && !padded) pad(fill);
   do_osfx();
+}
+
+real_style real_style_of(std::uint32_t flags, std::int16_t precision) {
+  real_style s;
+  if (flags & ios::fixed) s.notation = real_notation::fixed;
+  else if (flags & ios::scientific) s.notation = real_notation::scientific;
+  s.decimals = precision > 0 ? precision : 6;
+  s.all_decimals = (flags & ios::showpoint) != 0;
+  s.plus = (flags & ios::showpos) != 0;
+  s.capital = (flags & ios::uppercase) != 0;
+  return s;
+}
+
+namespace {
+
+// A text longer than the usual area (a caller's large precision, or the
+// fixed form of a huge value) gets an area sized for the longest text, kept
+// out of the common path's frame.
+[[gnu::noinline]] void insert_long(ostream& s, xr::xreal x, const real_style& style) {
+  char area[kRealAreaMax];
+  const char* prefix;
+  real_text(x, style, area, kRealAreaMax, &prefix);
+  s.outstr(area, prefix);
+}
+
+// The real number's text and sign, handed to the padding step as one field.
+void insert(ostream& s, xr::xreal x) {
+  real_style style = real_style_of(s.x_flags, s.x_precision);
+  if (real_text_bound(x, style.decimals) > kRealArea) {
+    insert_long(s, x, style);
+    return;
+  }
+  char area[kRealArea];
+  const char* prefix;
+  real_text(x, style, area, kRealArea, &prefix);
+  s.outstr(area, prefix);
+}
+
+}  // namespace
+
+ostream& ostream::operator<<(xr::xreal x) {
+  insert(*this, x);
+  return *this;
+}
+
+// Widened exactly; every text of a single-precision value under the
+// dialogue's precision fits the usual area.
+ostream& ostream::operator<<(float x) {
+  insert(*this, xr::x_from_float(x));
+  return *this;
 }
 
 }  // namespace console

@@ -7,7 +7,6 @@
 
 #include "console/rounding_table.h"
 #include "xreal/digits.h"
-#include "console/streams.h"
 
 namespace console {
 namespace {
@@ -110,11 +109,11 @@ xreal scale(xreal x, int E) {
 // one scaling by 10^-E and at most one step by ten, leaving 1 <= m < 20.
 void decompose(xreal x, record& r) {
   switch (fpclass(x)) {
-    case 3:
+    case real_class::negative:
       r.negative = true;
       x = xr::x_neg(x);
       break;
-    case 6:
+    case real_class::zero:
       r.zero = true;
       r.m = x;
       return;
@@ -138,7 +137,7 @@ void decompose(xreal x, record& r) {
 // form) takes the offset 5 like any other position would: 0.0006 at three
 // decimals is 0.001, not 0.
 void round_at(record& r, int k) {
-  if (fpclass(r.m) == 6) return;
+  if (fpclass(r.m) == real_class::zero) return;
   if (k >= 0 && k <= 20) r.m = add(r.m, T[k]);
   else if (k == -1) r.m = add(r.m, five);
   if (at_least(r.m, ten)) {
@@ -191,30 +190,25 @@ void write_exponent(int e, char letter, writer& w) {
   w.put(static_cast<char>('0' + a % 10));
 }
 
-int precision_in_use(std::int16_t precision) { return precision > 0 ? precision : 6; }
-
 // Writes x's text, without its sign, into area, NUL-terminated; *prefix
-// becomes the sign to stand before it ("-", "+" under showpos, or null),
-// which the padding step places. Result: the text's length.
-int text_of(xreal x, std::uint32_t flags, std::int16_t precision, char* area,
-            const char** prefix) {
+// becomes the sign to stand before it ("-", "+" when style asks for it, or
+// null), which the padding step places. Result: the text's length.
+int text_of(xreal x, const real_style& style, char* area, const char** prefix) {
   if (!xr::x_is_finite(x)) {
     bool inf = xr::x_is_inf(x);
-    *prefix = !inf ? nullptr : xr::x_sign(x) ? "-" : (flags & ios::showpos) ? "+" : nullptr;
+    *prefix = !inf ? nullptr : xr::x_sign(x) ? "-" : style.plus ? "+" : nullptr;
     std::memcpy(area, inf ? "inf" : "nan", 4);
     return 3;
   }
 
   record r;
   decompose(x, r);
-  r.letter = (flags & ios::uppercase) ? 'E' : 'e';
-  r.P = precision_in_use(precision);
-  r.full = (flags & ios::showpoint) != 0;
+  r.letter = style.capital ? 'E' : 'e';
+  r.P = style.decimals;
+  r.full = style.all_decimals;
 
-  bool scientific;
-  if (flags & ios::fixed) scientific = false;
-  else if (flags & ios::scientific) scientific = true;
-  else scientific = r.E < -4 || r.E > r.P;
+  bool scientific = style.notation == real_notation::scientific;
+  if (style.notation == real_notation::general) scientific = r.E < -4 || r.E > r.P;
 
   writer w{area};
   if (!scientific) {
@@ -233,86 +227,37 @@ int text_of(xreal x, std::uint32_t flags, std::int16_t precision, char* area,
   *w.p = '\0';
 
   if (r.negative) *prefix = "-";
-  else if ((flags & ios::showpos) && !r.zero) *prefix = "+";
+  else if (style.plus && !r.zero) *prefix = "+";
   else *prefix = nullptr;
   return static_cast<int>(w.p - area);
 }
 
 }  // namespace
 
-std::int16_t fpclass(xreal x) {
+real_class fpclass(xreal x) {
   // As a comparison with zero finds it: a NaN or an encoding the unit
   // rejects is unordered, so neither below zero nor zero.
-  if (xr::x_is_nan(x) || xr::x_is_unsupported(x)) return 8;
-  if (xr::x_is_zero(x)) return 6;
-  return xr::x_sign(x) ? 3 : 8;
+  if (xr::x_is_nan(x) || xr::x_is_unsupported(x)) return real_class::other;
+  if (xr::x_is_zero(x)) return real_class::zero;
+  return xr::x_sign(x) ? real_class::negative : real_class::other;
 }
 
-int real_text_bound(xreal x, std::uint32_t flags, std::int16_t precision) {
-  (void)flags;
-  int P = precision_in_use(precision);
+int real_text_bound(xreal x, int decimals) {
   int before = 1;
   if (xr::x_is_finite(x) && x.sig != 0) {
     int e2 = power_of_two(x);
     if (e2 > 0) before = e2 * 2466 / 8192 + 3;  // E, its carry, and one
   }
   int sci = 1 + 8;  // digit, exponent letter, sign, up to four digits
-  return (before > sci ? before : sci) + 1 + P + 1;
+  return (before > sci ? before : sci) + 1 + decimals + 1;
 }
 
-int real_text_bound(float x, std::uint32_t flags, std::int16_t precision) {
-  return real_text_bound(xr::x_from_float(x), flags, precision);
-}
-
-int real_text(xreal x, std::uint32_t flags, std::int16_t precision, char* area, int cap,
-              const char** prefix) {
-  if (cap < real_text_bound(x, flags, precision)) {
+int real_text(xreal x, const real_style& style, char* area, int cap, const char** prefix) {
+  if (cap < real_text_bound(x, style.decimals)) {
     *prefix = nullptr;
     return -1;
   }
-  return text_of(x, flags, precision, area, prefix);
-}
-
-int real_text(float x, std::uint32_t flags, std::int16_t precision,
-              char* area, int cap, const char** prefix) {
-  return real_text(xr::x_from_float(x), flags, precision, area, cap, prefix);
-}
-
-namespace {
-
-// A text longer than the usual area (a caller's large precision, or the
-// fixed form of a huge value) gets an area sized for the longest text, kept
-// out of the common path's frame.
-[[gnu::noinline]] void insert_long(ostream& s, xreal x) {
-  char area[kRealAreaMax];
-  const char* prefix;
-  real_text(x, s.x_flags, s.x_precision, area, kRealAreaMax, &prefix);
-  s.outstr(area, prefix);
-}
-
-void insert(ostream& s, xreal x) {
-  if (real_text_bound(x, s.x_flags, s.x_precision) > kRealArea) {
-    insert_long(s, x);
-    return;
-  }
-  char area[kRealArea];
-  const char* prefix;
-  real_text(x, s.x_flags, s.x_precision, area, kRealArea, &prefix);
-  s.outstr(area, prefix);
-}
-
-}  // namespace
-
-ostream& ostream::operator<<(xr::xreal x) {
-  insert(*this, x);
-  return *this;
-}
-
-// Widened exactly; every text of a single-precision value under the
-// dialogue's precision fits the usual area.
-ostream& ostream::operator<<(float x) {
-  insert(*this, xr::x_from_float(x));
-  return *this;
+  return text_of(x, style, area, prefix);
 }
 
 }  // namespace console

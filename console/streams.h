@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "console/filebuf.h"
+#include "console/real_format.h"
 #include "xreal/value.h"
 
 namespace console {
@@ -104,6 +105,11 @@ class ostream : public ios {
   void pad(long count);
   void put(const char* s, long n);
 };
+
+// What a real-number insertion writes under the given flags and precision:
+// the fixed-notation flag wins over the scientific one, and a precision
+// that is not above 0 means 6 decimals.
+real_style real_style_of(std::uint32_t flags, std::int16_t precision);
 
 class istream : public ios {
  public:

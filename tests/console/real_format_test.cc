@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "console/real_format.h"
+#include "console/streams.h"
 #include "platform/fpu.h"
 #include "xreal/xreal.h"
 #include "tests/support/extended_values.h"
@@ -158,6 +159,37 @@ TEST(RealFormat, InfinitiesAndNaNs) {
   EXPECT_EQ(text_of(xr::x_neg(nan), 0, 0, 5), "  nan");
 }
 
+// The classes keep their numbers: 3 below zero, 6 for either zero, 8 for
+// anything else, a NaN and an encoding the unit rejects among them.
+TEST(RealFormat, ClassesAsAComparisonWithZeroFindsThem) {
+  using console::real_class;
+  const xreal inf = {1ull << 63, 0x7FFF}, nan = {0xC000000000000000ull, 0x7FFF};
+  const xreal unnormal = {0x4000000000000000ull, 0x3FFF};  // no leading bit
+  const struct {
+    xreal x;
+    real_class want;
+    std::int16_t value;
+  } cases[] = {
+      {xr::x_neg(extended("3.5")), real_class::negative, 3},
+      {xr::x_neg(inf), real_class::negative, 3},
+      {kSmallestDenormal, real_class::other, 8},
+      {xr::x_neg(kSmallestDenormal), real_class::negative, 3},
+      {{0, 0}, real_class::zero, 6},
+      {{0, 0x8000}, real_class::zero, 6},
+      {extended("3.5"), real_class::other, 8},
+      {inf, real_class::other, 8},
+      {nan, real_class::other, 8},
+      {xr::x_neg(nan), real_class::other, 8},
+      {unnormal, real_class::other, 8},
+      {xr::x_neg(unnormal), real_class::other, 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.x.sig << " " << c.x.se);
+    EXPECT_EQ(console::fpclass(c.x), c.want);
+    EXPECT_EQ(static_cast<std::int16_t>(console::fpclass(c.x)), c.value);
+  }
+}
+
 TEST(RealFormat, SinglePrecisionEdgesTakenApartFromTheirOwnBits) {
   const struct { float x; const char* want; } cases[] = {
       {FLT_TRUE_MIN, "1.401298e-45"}, {-FLT_TRUE_MIN, "-1.401298e-45"},
@@ -302,8 +334,8 @@ TEST(RealFormat, DigitStepsRoundEachProductLikeTheArithmeticUnit) {
     long double x = std::ldexp(static_cast<long double>(seed | (1ull << 63)), -63 + i % 4);
     if (x >= 10) continue;
     unsigned f = 0;
-    console::real_text(testing_support::x_from_host(x, f), ios::fixed | ios::showpoint, 60, area,
-                       sizeof area, &prefix);
+    const console::real_style all60{console::real_notation::fixed, 60, true};
+    console::real_text(testing_support::x_from_host(x, f), all60, area, sizeof area, &prefix);
     std::string want;
     long double m = x;
     for (int k = 0; k < 61; ++k) {
@@ -324,15 +356,15 @@ TEST(RealFormat, AnAreaBelowTheBoundIsRefused) {
       {extended("3.5"), 0, 0}, {extended("1e30"), ios::fixed, 0}, {kLargest, ios::fixed, 6},
       {extended("0.25"), 0, 40}};
   for (const auto& c : cases) {
-    int bound = console::real_text_bound(c.x, c.flags, static_cast<std::int16_t>(c.precision));
+    const console::real_style style =
+        console::real_style_of(c.flags, static_cast<std::int16_t>(c.precision));
+    int bound = console::real_text_bound(c.x, style.decimals);
     std::string area(static_cast<std::size_t>(bound), '#');
     const char* prefix = "unset";
-    EXPECT_EQ(console::real_text(c.x, c.flags, static_cast<std::int16_t>(c.precision), area.data(),
-                                 bound - 1, &prefix), -1);
+    EXPECT_EQ(console::real_text(c.x, style, area.data(), bound - 1, &prefix), -1);
     EXPECT_EQ(prefix, nullptr);
     EXPECT_EQ(area, std::string(static_cast<std::size_t>(bound), '#'));
-    int len = console::real_text(c.x, c.flags, static_cast<std::int16_t>(c.precision), area.data(),
-                                 bound, &prefix);
+    int len = console::real_text(c.x, style, area.data(), bound, &prefix);
     EXPECT_GT(len, 0);
     EXPECT_LT(len, bound);
   }
@@ -348,7 +380,8 @@ void check_means(int lo, int hi) {
   for (int count = lo; count <= hi; ++count) {
     for (int sum = -32768; sum <= 32767; ++sum) {
       float mean = static_cast<float>(static_cast<long double>(sum) / count);
-      int len = console::real_text(mean, 0, 0, area, sizeof area, &prefix);
+      int len = console::real_text(xr::x_from_float(mean), console::real_style{}, area,
+                                   sizeof area, &prefix);
       std::string t = std::string(prefix ? prefix : "") + std::string(area, static_cast<std::size_t>(len));
       long double back = std::strtold(t.c_str(), nullptr);
       long double v = mean;

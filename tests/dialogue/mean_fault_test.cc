@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "console/real_format.h"
+#include "console/streams.h"
 #include "dialogue/dialogue.h"
 #include "os_support.h"
 #include "tests/support/extended_values.h"
@@ -58,7 +59,7 @@ TEST(MeanFaultCourse, FormattingAnyFiniteValueRaisesNoFault) {
     const char* prefix;
     for (xr::xreal v : values) {
       for (std::uint32_t flags : {0u, 0x0100u, 0x0800u, 0x1000u, 0x1100u}) {
-        console::real_text(v, flags, 40, area, sizeof area, &prefix);
+        console::real_text(v, console::real_style_of(flags, 40), area, sizeof area, &prefix);
       }
     }
   });

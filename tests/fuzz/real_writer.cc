@@ -45,11 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int precision = static_cast<int>(data[11] % 66) - 5;
   int width = data[12] % 81;
 
-  int bound = console::real_text_bound(xr, flags, static_cast<std::int16_t>(precision));
+  const console::real_style style =
+      console::real_style_of(flags, static_cast<std::int16_t>(precision));
+  int bound = console::real_text_bound(xr, style.decimals);
   if (bound > console::kRealAreaMax) std::abort();
   char* area = static_cast<char*>(std::malloc(static_cast<std::size_t>(bound)));
   const char* prefix = nullptr;
-  int len = console::real_text(xr, flags, static_cast<std::int16_t>(precision), area, bound, &prefix);
+  int len = console::real_text(xr, style, area, bound, &prefix);
   if (len < 1 || len >= bound || area[len] != '\0' || std::strlen(area) != static_cast<std::size_t>(len)) std::abort();
   std::string text = std::string(prefix ? prefix : "") + area;
   std::free(area);
