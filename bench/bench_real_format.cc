@@ -31,8 +31,8 @@ void BM_own_format(benchmark::State& state) {
   const char* prefix;
   for (auto _ : state) {
     for (float m : means()) {
-      int n = console::real_text(xr::x_from_float(m), console::real_style{}, area,
-                                 sizeof area, &prefix);
+      int n = console::real_text(xr::x_from_float(m), console::real_style{}, area, sizeof area,
+                                 &prefix);
       benchmark::DoNotOptimize(n);
       benchmark::DoNotOptimize(area[0]);
     }

@@ -24,8 +24,8 @@ inline float model_mean(int sum, int count) {
 inline std::string mean_text(float x) {
   char area[console::kRealArea];
   const char* prefix;
-  int len = console::real_text(xr::x_from_float(x), console::real_style{}, area, sizeof area,
-                               &prefix);
+  int len =
+      console::real_text(xr::x_from_float(x), console::real_style{}, area, sizeof area, &prefix);
   return std::string(prefix ? prefix : "") + std::string(area, static_cast<std::size_t>(len));
 }
 

@@ -380,8 +380,8 @@ void check_means(int lo, int hi) {
   for (int count = lo; count <= hi; ++count) {
     for (int sum = -32768; sum <= 32767; ++sum) {
       float mean = static_cast<float>(static_cast<long double>(sum) / count);
-      int len = console::real_text(xr::x_from_float(mean), console::real_style{}, area,
-                                   sizeof area, &prefix);
+      int len = console::real_text(xr::x_from_float(mean), console::real_style{}, area, sizeof area,
+                                   &prefix);
       std::string t = std::string(prefix ? prefix : "") + std::string(area, static_cast<std::size_t>(len));
       long double back = std::strtold(t.c_str(), nullptr);
       long double v = mean;
