@@ -33,22 +33,9 @@ constexpr long kLineInterrupted = -2;
 // taken in, and echoed, only here, so keys typed ahead show in order after
 // the prompt they answer.
 //
-// Keys: Enter (CR or LF; CR LF arriving together counts once) ends the
-// line; Backspace (DEL, ^H), Delete, Left, Right, Home, End (^A, ^E), ^U
-// (the text before the cursor), ^K (the text from the cursor on), ^W (the
-// word before the cursor), ^L (the prompt and the line drawn again from the
-// line's first row, or the screen's top row when that has scrolled off),
-// the terminal's lnext (the next key entered as it is) and its erase, kill,
-// word-erase and end-of-file characters, printable ones too; Up and Down
-// recall the earlier lines of this run, an edit made to one kept while
-// moving through them until Enter; ^D on a character deletes it (as
-// Delete), at the end of a line that holds text delivers the line as it
-// stands, with no line end, and on an empty line is the end of input, for
-// the rest of the run. A tab enters the line and is echoed as a tab.
-// Other control bytes, Ctrl-Z among them, enter the line and show as ^ and
-// a letter. Escape, function keys and Alt combinations change nothing;
-// after Escape the rest of a key is awaited for up to kSequenceMs
-// (keys.h), a key that comes later on its own kept. The console's own
+// Keys: what each key does is the manual page's (average.1, "Line
+// editing"), the one place it is written. After Escape the rest of a key
+// is awaited for up to kSequenceMs (keys.h). The console's own
 // interrupt (edit_chars.intr, or the port's interrupted event) shows as
 // ^C and ends the read with kLineInterrupted.
 //
