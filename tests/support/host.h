@@ -85,7 +85,7 @@ inline long double quad_value(const std::uint64_t w[2]) {
   return v;
 }
 
-using namespace platform;
+using namespace xr;
 using namespace xr::xdetail;
 
 inline xreal x_from_host(long double v, unsigned& flags) {
