@@ -13,7 +13,7 @@ spot cell_place(spot s) {
 
 spot after_cell(spot s, const geometry& g) {
   s = cell_place(s);
-  if (s.col < g.width - 1) {
+  if (s.col < g.wrap_width() - 1) {
     ++s.col;
   } else if (!g.wraps) {
     // The cursor stays in the last column; the next character overwrites it.
@@ -30,21 +30,24 @@ spot after_cells(spot s, int n, const geometry& g) {
   if (n <= 0) return s;
   if (n == 1) return after_cell(s, g);
   s = cell_place(s);
-  if (g.wraps && s.col == g.width - 1 && g.width > 1) s = spot{s.row + 1, 0, false};
+  int w = g.wrap_width();
+  if (g.wraps && s.col == w - 1 && w > 1) s = spot{s.row + 1, 0, false};
   return after_cell(after_cell(s, g), g);
 }
 
 spot after_tab(spot s, const geometry& g) {
   if (s.pending) return s;
   int stop = (s.col / 8 + 1) * 8;
-  s.col = stop < g.width ? stop : g.width - 1;
+  int w = g.wrap_width();
+  s.col = stop < w ? stop : w - 1;
   return s;
 }
 
 spot column_after(spot at, const char* s, std::size_t n, const geometry& g) {
+  int w = g.wrap_width();
   for (std::size_t i = 0; i < n; ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c < 0x7F && !at.pending && at.col < g.width - 1) {
+    if (c >= 0x20 && c < 0x7F && !at.pending && at.col < w - 1) {
       ++at.col;  // the common case of after_cell: a printable byte with room on the row
     } else if (c == '\r') {
       at = spot{at.row, 0, false};

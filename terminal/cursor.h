@@ -9,22 +9,28 @@
 
 namespace terminal {
 
-// How the terminal wraps at its right edge (terminfo's am and xenl).
+// How the line editor lays its line out on a terminal.
+enum class layout {
+  across_rows,  // wrapped at the width, the cursor moved up and to a column
+  one_row,      // a window on the row the line starts on: the terminal cannot
+                // move the cursor up or to a column (line_view.h)
+};
+
+// The terminal's width and how it wraps at its right edge (terminfo's am
+// and xenl).
 struct geometry {
-  int width = 80;
+  int width = 80;            // the terminal's columns
   bool wraps = true;         // am: a character in the last column moves on to the next row
   bool late_wrap = true;     // xenl: ... only when the next character comes
   bool lf_returns = false;   // LF also goes back to column 0 (output turns it into CR LF)
-  // A terminal that cannot move the cursor up or to a column: its real
-  // width, the line editor keeping the line to one row (width is then
-  // unbounded, so that columns are simply counted); 0 for any other.
-  int row_width = 0;
+  layout mode = layout::across_rows;
   int height = 0;            // the screen's rows, 0 when not known
 
-  // The terminal's real width, whichever of the two fields holds it; and
-  // the same width given back to that field.
-  int columns() const { return row_width ? row_width : width; }
-  void set_columns(int n) { (row_width ? row_width : width) = n; }
+  // The column count the cursor model wraps at: the width across rows;
+  // none on one row, where columns are simply counted and the window
+  // keeps the picture within the row.
+  int wrap_width() const { return mode == layout::one_row ? kUnbounded : width; }
+  static constexpr int kUnbounded = 1 << 30;
 
   // How Enter shows: the cursor to the start of the next line. With the
   // terminal's own output processing turning LF into CR LF, LF alone does it.

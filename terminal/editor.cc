@@ -70,9 +70,9 @@ bool set_up(line_take& t) {
   line_view& e = t.e;
   line_start from = view_over(e, t.column, t.port);
   e.start = from.at;
-  if (e.start.col >= e.g.width) e.start = spot{0, e.g.width - 1, e.g.late_wrap};
   // Kept to one row: the prompt has wrapped as the terminal wraps.
-  if (e.g.row_width) e.start = spot{0, e.start.col % e.g.row_width, false};
+  if (e.one_row()) e.start = spot{0, e.start.col % e.g.width, false};
+  else if (e.start.col >= e.g.width) e.start = spot{0, e.g.width - 1, e.g.late_wrap};
   e.above = from.screen_row;
   if (!e.lay_out()) return false;
   e.place = e.start;
@@ -212,7 +212,7 @@ after_wake on_wake(line_take& t, const key& k) {
   // A resize seen only now (its signal ignored, say) is drawn for as well;
   // one that kept the width (the height changed) leaves the line as it is.
   geometry now = t.port.size();
-  bool resized = now.width != e.g.width || now.row_width != e.g.row_width;
+  bool resized = now.width != e.g.width || now.mode != e.g.mode;
   if (!ev.continued && !resized) return done;
   // Echo not yet written when a stop came in the middle of a burst is
   // dropped: the line is drawn afresh from the row the cursor is on.
@@ -276,11 +276,11 @@ void editor_draw_row_again(const column_model& column, terminal_port& p, int wid
   line_start from = view_over(e, column, p);
   if (!from.prompt) return;  // nothing known stands there: nothing drawn
   geometry now = e.g, was = now;
-  was.set_columns(width_was);
+  was.width = width_was;
   // The cursor stands at the prompt's end as it was laid out then.
   e.start = e.place = column_after(spot{}, e.prompt, e.prompt_len, was);
   e.above = from.screen_row - e.place.row;
-  e.redraw_here(now.columns() != width_was, now);
+  e.redraw_here(now.width != width_was, now);
   flush(e, p);
 }
 

@@ -52,18 +52,18 @@ void line_view::add_spaces(std::size_t n) {
 }
 
 bool line_view::lay_out() {
-  if (g.row_width && g.row_width - 1 - start.col < kLeastRoom) {
+  if (one_row() && g.width - 1 - start.col < kLeastRoom) {
     // The prompt leaves too little of its row: the line takes the next.
     emit(g.line_end());
     start = spot{};
     prompt = nullptr;
   }
-  row_off = start.col;
-  row_unknown = false;
-  row_pic.clear();
-  row_cell.clear();
+  window.off = start.col;
+  window.unknown = false;
+  window.pic.clear();
+  window.cell.clear();
   unsure = false;
-  return row_cell.push_back(0) && lay_out_from(0);
+  return window.cell.push_back(0) && lay_out_from(0);
 }
 
 bool line_view::lay_out_from(std::size_t from) {
@@ -153,7 +153,7 @@ void line_view::go(spot q) {
 }
 
 void line_view::move_to(std::size_t i) {
-  if (g.row_width) return show_row();
+  if (one_row()) return show_row();
   move_in(i, text.size());
 }
 
@@ -200,7 +200,7 @@ void line_view::clear_to(const char* seq, spot until) {
 }
 
 void line_view::redraw(std::size_t from) {
-  if (g.row_width) return show_row();
+  if (one_row()) return show_row();
   // Up to `from` the old picture and the new one are the same.
   move_in(from, shown > from ? old_size : text.size());
   spot p = at[from];
@@ -234,7 +234,7 @@ void line_view::redraw_here(bool resized, const geometry& width_now) {
   const line_caps& c = *caps;
   g = width_now;
   start = spot{};
-  if (g.row_width) return redraw_row();
+  if (one_row()) return redraw_row();
   if (prompt) start = column_after(start, prompt, prompt_len, g);
   lay_out_from(0);  // the text as laid out before: no more room is needed
   spot now = at[cur];

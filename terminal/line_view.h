@@ -16,8 +16,8 @@
 // there and the cursor brought back, which leaves either kind of terminal at
 // the same place.
 //
-// A terminal that cannot move the cursor up or to a column
-// (geometry.row_width set) gets the line within the one row it starts on: the part around the
+// A terminal that cannot move the cursor up or to a column (layout::one_row)
+// gets the line within the one row it starts on: the part around the
 // cursor shows, scrolled sideways as the cursor nears an edge, and the row's
 // last column is never written, so no terminal wraps.
 //
@@ -35,6 +35,17 @@
 #include "terminal/port.h"
 
 namespace terminal {
+
+// What a window on one row shows (line_view_row.cc): the virtual column
+// shown at the line's start column, and the cells shown, each as its bytes:
+// cell k is pic[cell[k], cell[k + 1]), empty for the second half of a wide
+// character. next_pic and next_cell are the picture being rendered.
+struct row_window {
+  int off = 0;
+  bool unknown = false;  // what the row shows is not known: write it all
+  buffer<char> pic, next_pic;
+  buffer<int> cell, next_cell;
+};
 
 struct line_view {
   buffer<char> text;
@@ -55,6 +66,9 @@ struct line_view {
 
   // The cursor's row on the screen; -1 when not known.
   int screen_row() const;
+
+  // Whether the line is kept to one row (the terminal cannot move up).
+  bool one_row() const { return g.mode == layout::one_row; }
 
   // Lays the (empty) text out from start; run once before the first step.
   // Result: false when there is no room for the picture. A row too short to
@@ -147,17 +161,11 @@ struct line_view {
   // Lays the text out again from byte from on; the places before it stand.
   bool lay_out_from(std::size_t from);
 
-  // On a terminal kept to one row (line_view_row.cc): the virtual column
-  // shown at start.col, and the cells shown, each as its bytes: cell k is
-  // row_pic[row_cell[k], row_cell[k + 1]), empty for the second half of a
-  // wide character.
-  int row_off = 0;
-  bool row_unknown = false;  // what the row shows is not known: write it all
-  buffer<char> row_pic, new_pic;
-  buffer<int> row_cell, new_cell;
+  // The line kept to one row: its window.
+  row_window window;
   // Brings the row in line with the text and the cursor.
   void show_row();
-  // Renders the window into new_pic and new_cell.
+  // Renders the window into window.next_pic and window.next_cell.
   void render_row(int avail);
   // The prompt and the line drawn afresh on the cursor's row.
   void redraw_row();

@@ -55,7 +55,7 @@ bool line_view::insert(const unsigned char* b, int len) {
   const char* with = reinterpret_cast<const char*>(b);
   bool plain = n > 0;
   for (std::size_t i = 0; i < n && plain; ++i) plain = b[i] != '\t' && !is_control(b[i]);
-  if (plain && !g.row_width && cur == text.size() && shown == cur && place == at[cur]) {
+  if (plain && !one_row() && cur == text.size() && shown == cur && place == at[cur]) {
     // Typing at the end of the line, the cursor where it was drawn (every
     // key of a paste): the bytes go out as they are, which is what the
     // whole change below would come to, without its bookkeeping.

@@ -11,7 +11,7 @@ long terminal_read_line(terminal_session& s, terminal_port& p, void* buf, std::s
 platform::console_key terminal_read_key(terminal_session& s, terminal_port& p) {
   constexpr unsigned char kEscape = 27;
   key_source src{p, s.keys};
-  int width = p.size().columns();
+  int width = p.size().width;
   key k;
   for (;;) {
     k = keys_read(src, true, kEscapeMs);
@@ -24,7 +24,7 @@ platform::console_key terminal_read_key(terminal_session& s, terminal_port& p) {
       p.wait_for_foreground();
       continue;
     }
-    int now = p.size().columns();
+    int now = p.size().width;
     if (ev.continued || now != width) editor_draw_row_again(s.column, p, width);
     width = now;
   }

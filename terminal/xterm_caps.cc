@@ -58,7 +58,7 @@ geometry xterm_geometry(int cols, int rows) {
   g.wraps = xterm_caps().wraps;
   g.late_wrap = xterm_caps().late_wrap;
   g.lf_returns = false;
-  g.row_width = 0;
+  g.mode = layout::across_rows;
   g.height = rows > 0 ? rows : 0;
   return g;
 }

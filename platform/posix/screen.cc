@@ -3,7 +3,6 @@
 // drawing sequences.
 #include "platform/posix/screen.h"
 
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -105,12 +104,8 @@ terminal::geometry screen_geometry() {
   int cols = terminal_columns();
   g.height = terminal_rows();
   cols = cols > 0 ? cols : caps.cols > 0 ? caps.cols : 80;
-  if (!caps.moves()) {
-    g.width = INT_MAX / 2;
-    g.row_width = cols;
-    return g;
-  }
   g.width = cols;
+  g.mode = caps.moves() ? terminal::layout::across_rows : terminal::layout::one_row;
   return g;
 }
 

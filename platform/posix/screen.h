@@ -33,8 +33,8 @@ int screen_clear();
 // width (asked each time, since a resize may change it; the terminal
 // description's figure or 80 when the terminal does not say), how it wraps,
 // and whether LF returns to column 0. A terminal that lacks the sequences
-// for moving up a row or to a column is given an unbounded width: the
-// editor then draws as if nothing wrapped.
+// for moving up a row or to a column is given terminal::layout::one_row: the editor
+// then keeps the line within its row.
 terminal::geometry screen_geometry();
 
 }  // namespace platform

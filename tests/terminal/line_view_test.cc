@@ -171,8 +171,10 @@ TEST_P(LineViewStep, SendsExactlyTheBytesThatKeepThePicture) {
   line_view v;
   v.caps = &caps;
   v.g = geometry{c.width, caps.wraps, caps.late_wrap, false};
-  if (!caps.moves()) v.g.width = 1 << 20;  // as the editor lays out for such a terminal
-  if (c.t == term::row) v.g.row_width = c.width;
+  // A terminal that cannot move: bare, laid out as if nothing wrapped;
+  // row, as the editor lays out for such a terminal.
+  if (c.t == term::bare) v.g.width = 1 << 20;
+  if (c.t == term::row) v.g.mode = terminal::layout::one_row;
   v.start = spot{0, c.start_col, false};
   // A prompt that filled its row: the cursor waits in its last column.
   if (c.start_col >= c.width) v.start = spot{0, c.width - 1, true};

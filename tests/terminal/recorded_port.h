@@ -100,7 +100,7 @@ class recorded_port final : public terminal::terminal_port {
     while (next_ < script_.size() && script_[next_].at <= clock_ && script_[next_].bytes.empty()) {
       const arrival& a = script_[next_++];
       if (a.width) {
-        window.set_columns(a.width);
+        window.width = a.width;
         marks_.resized = true;
       }
       marks_.continued |= a.continued;

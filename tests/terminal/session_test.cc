@@ -163,8 +163,7 @@ TEST_P(Session, WritesExactlyAndHandsOverTheLines) {
   recorded_port p(c.input, c.width, c.bare ? testing_support::bare_caps() : testing_support::full_caps());
   if (c.bare) {
     // As a console lays the line out on such a terminal: kept to its row.
-    p.window.width = 1 << 20;
-    p.window.row_width = c.width;
+    p.window.mode = terminal::layout::one_row;
   }
   terminal::terminal_session s;
   std::string lines = read_lines(p, s, c.prompt);
@@ -239,8 +238,8 @@ TEST(SessionTerminals, TheLineIsDrawnForTheTerminalThePortDescribes) {
   EXPECT_EQ(read_lines(lf, s, "> "), "12\r\n|<0>");
   EXPECT_EQ(lf.written(), "12\n");
 
-  recorded_port row({at(0, "123456789"), at(100, "\r")}, 1 << 20, testing_support::bare_caps());
-  row.window.row_width = 10;
+  recorded_port row({at(0, "123456789"), at(100, "\r")}, 10, testing_support::bare_caps());
+  row.window.mode = terminal::layout::one_row;
   terminal::terminal_session t;
   EXPECT_EQ(read_lines(row, t, "> "), "123456789\r\n|<0>");
   // Seven cells from column 2, the last column never written: the eighth

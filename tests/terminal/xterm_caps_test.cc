@@ -49,7 +49,7 @@ TEST(XtermCaps, TheWindowAsTheLayerLaysItOut) {
   terminal::geometry g = terminal::xterm_geometry(52, 30);
   EXPECT_EQ(g.width, 52);
   EXPECT_EQ(g.height, 30);
-  EXPECT_EQ(g.row_width, 0);
+  EXPECT_EQ(g.mode, terminal::layout::across_rows);
   EXPECT_TRUE(g.wraps && g.late_wrap);
   EXPECT_STREQ(g.line_end(), "\r\n");  // nothing turns LF into CR LF on the way
   EXPECT_EQ(terminal::xterm_geometry(0, 0).width, 80);
