@@ -5,18 +5,27 @@
 #include "terminal/editor.h"
 
 #include <cstring>
+#include <optional>
 
+#include "terminal/key_map.h"
 #include "terminal/line_view.h"
 
 namespace terminal {
 namespace {
 
-constexpr unsigned char kCtrlA = 0x01, kCtrlD = 0x04, kCtrlE = 0x05, kBS = 0x08,
-                        kLF = 0x0A, kCtrlK = 0x0B, kCtrlL = 0x0C, kCR = 0x0D, kCtrlU = 0x15,
-                        kCtrlW = 0x17, kDEL = 0x7F;
+constexpr unsigned char kLF = 0x0A, kCR = 0x0D;
 
-// A step's result when the line goes on (the others are take_line's).
-constexpr int kGoOn = 2;
+// What taking a line came to.
+enum class line_taken {
+  line,         // a line, in ed.ready and ed.ending
+  ended,        // the end of input: ^D on an empty line, or a terminal that yields no more
+  no_room,      // no room to edit in
+  interrupted,  // the console's own interrupt gave the line up
+};
+
+// What one step (a key, a wake) came to: nothing while the line goes on.
+using step = std::optional<line_taken>;
+constexpr step kGoOn = std::nullopt;
 
 // Writes out e's bytes for the terminal.
 void flush(line_view& e, terminal_port& p) {
@@ -57,7 +66,7 @@ struct line_take {
   terminal_port& port;
   line_view e;
   key_source src;
-  edit_chars chars;
+  key_map actions;       // what each one-byte key does, from the terminal's settings
   bool begun = false;    // laid out: the echo goes out on the way out
   bool literal = false;  // the next key is text, whatever it is (after lnext)
   std::size_t recall = 0;  // the earlier line shown, history.count() for none
@@ -79,29 +88,29 @@ bool set_up(line_take& t) {
   // A continue before the line began (a run started in the background and
   // brought forward) has nothing of this line to draw again.
   t.port.take_events();
-  t.chars = t.port.chars();
+  t.actions = key_map_for(t.port.chars());
   t.recall = t.ed.history.count();
   t.begun = true;
   return true;
 }
 
 // Hands the line out as it stands, followed by end.
-int deliver(line_take& t, const char* end) {
+line_taken deliver(line_take& t, const char* end) {
   t.ed.ready.swap(t.e.text);
   t.ed.ending = end;
-  return 1;
+  return line_taken::line;
 }
 
 // ^D at the line's end, or a terminal that yields no more: the end of
 // input on an empty line, else the line as it stands, with no line end.
-int end_of_input(line_take& t) {
+line_taken end_of_input(line_take& t) {
   column_moved(t.column, t.e.place, t.e.screen_row());
-  if (t.e.text.empty()) return 0;
+  if (t.e.text.empty()) return line_taken::ended;
   return deliver(t, "");
 }
 
 // Enter: the line, and the cursor to the next row.
-int enter(line_take& t, unsigned char c) {
+line_taken enter(line_take& t, unsigned char c) {
   // A terminal (or a paste) that sends CR LF for Enter: one Enter.
   if (c == kCR) keys_take_if_next(t.src, kLF);
   t.e.finish(t.e.g.line_end());
@@ -112,12 +121,12 @@ int enter(line_take& t, unsigned char c) {
 
 // The console's interrupt: shown at the line's end as a terminal echoes
 // it, the cursor then on a fresh row; the line is given up.
-int interrupt(line_take& t) {
+line_taken interrupt(line_take& t) {
   t.e.end();
   t.e.emit("^C");
   t.e.emit(t.e.g.line_end());
   column_line_ended(t.column, -1);
-  return kLineInterrupted;
+  return line_taken::interrupted;
 }
 
 // Up and Down: the line `to` of the history shown instead of the one shown
@@ -147,37 +156,33 @@ void recall_down(line_take& t) {
   if (t.recall < t.ed.history.count()) recall(t, t.recall + 1);
 }
 
-// Whether the one-byte key c edits the line rather than enters it. A
-// setting that is off (-1) matches no byte.
-bool is_editing(unsigned char c, const edit_chars& ch) {
-  return is_control(c) || c == ch.erase || c == ch.kill || c == ch.werase || c == ch.eof ||
-         c == ch.lnext || c == ch.intr;
-}
-
-// A key with a character. Result: kGoOn, or take_line's.
-int text_key(line_take& t, const key& k) {
+// A key with a character: a one-byte key does what the key map says, a
+// longer one (a character of several bytes) enters the line.
+step text_key(line_take& t, const key& k) {
   line_view& e = t.e;
-  const edit_chars& ch = t.chars;
   unsigned char c = k.bytes[0];
-  if (k.len > 1 || !is_editing(c, ch)) e.insert(k.bytes, k.len);
-  else if (c == ch.lnext) t.literal = true;
-  else if (c == ch.intr) return interrupt(t);
-  else if (c == kCR || c == kLF) return enter(t, c);
-  else if (c == kDEL || c == kBS || c == ch.erase) e.erase(e.prev(e.cur), e.cur);
-  else if (c == kCtrlA) e.home();
-  else if (c == kCtrlE) e.end();
-  else if (c == kCtrlU || c == ch.kill) e.erase(0, e.cur);
-  else if (c == kCtrlW || c == ch.werase) e.word_erase();
-  else if (c == kCtrlK) e.erase(e.cur, e.text.size());
-  else if (c == kCtrlL) e.redraw_line();
-  else if ((c == kCtrlD || c == ch.eof) && e.cur < e.text.size()) e.erase(e.cur, e.next(e.cur));
-  else if (c == kCtrlD || c == ch.eof) return end_of_input(t);
-  else e.insert(k.bytes, 1);
+  switch (k.len > 1 ? key_action::insert : t.actions.of[c]) {
+    case key_action::insert: e.insert(k.bytes, k.len); break;
+    case key_action::literal_next: t.literal = true; break;
+    case key_action::interrupt: return interrupt(t);
+    case key_action::enter: return enter(t, c);
+    case key_action::erase_back: e.erase(e.prev(e.cur), e.cur); break;
+    case key_action::home: e.home(); break;
+    case key_action::end: e.end(); break;
+    case key_action::kill_before: e.erase(0, e.cur); break;
+    case key_action::word_erase: e.word_erase(); break;
+    case key_action::kill_after: e.erase(e.cur, e.text.size()); break;
+    case key_action::redraw: e.redraw_line(); break;
+    case key_action::end_of_file:
+      if (e.cur == e.text.size()) return end_of_input(t);
+      e.erase(e.cur, e.next(e.cur));
+      break;
+  }
   return kGoOn;
 }
 
-// What one key does to the line. Result: kGoOn, or take_line's.
-int dispatch(line_take& t, const key& k) {
+// What one key does to the line.
+step dispatch(line_take& t, const key& k) {
   line_view& e = t.e;
   if (t.literal && k.kind != key_kind::none) {
     t.literal = false;
@@ -233,19 +238,16 @@ after_wake on_wake(line_take& t, const key& k) {
   return done;
 }
 
-// Takes in one line into ed.ready and ed.ending. Result: 1 for a line; 0
-// at the end of input (^D on an empty line, or a terminal that yields no
-// more); -1 when there is no room to edit in; kLineInterrupted.
-int take_line(line_editor& ed, key_decoder& keys, column_model& column, terminal_port& p) {
+// Takes in one line into ed.ready and ed.ending.
+line_taken take_line(line_editor& ed, key_decoder& keys, column_model& column, terminal_port& p) {
   line_take t(ed, keys, column, p);
-  if (!set_up(t)) return -1;
+  if (!set_up(t)) return line_taken::no_room;
   for (;;) {
     key k = keys_read(t.src, true, t.literal ? -1 : kSequenceMs);
     after_wake w = on_wake(t, k);
     if (w == after_wake::interrupt) return interrupt(t);
     if (w == after_wake::skip) continue;
-    int r = dispatch(t, k);
-    if (r != kGoOn) return r;
+    if (step r = dispatch(t, k)) return *r;
   }
 }
 
@@ -258,9 +260,12 @@ long editor_read(line_editor& ed, key_decoder& keys, column_model& column, termi
     ed.ready.clear();
     ed.ending = "";
     ed.handed = 0;
-    int got = take_line(ed, keys, column, p);
-    ed.ended = got == 0;
-    if (got <= 0) return got;
+    switch (take_line(ed, keys, column, p)) {
+      case line_taken::line: break;
+      case line_taken::ended: ed.ended = true; return 0;
+      case line_taken::no_room: return -1;
+      case line_taken::interrupted: return kLineInterrupted;
+    }
   }
   char* to = static_cast<char*>(buf);
   std::size_t len = 0;
