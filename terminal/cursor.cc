@@ -59,7 +59,7 @@ spot column_after(spot at, const char* s, std::size_t n, const geometry& g) {
       if (at.pending) at.pending = false;
       else if (at.col > 0) --at.col;
     } else if (!is_control(c)) {
-      at = after_cells(at, cells_at(s + i, n - i), g);
+      at = after_cells(at, cells_in(s, i, n), g);
     }
   }
   return at;

@@ -220,13 +220,15 @@ after_wake on_wake(line_take& t, const key& k) {
   bool resized = now.width != e.g.width || now.mode != e.g.mode;
   if (!ev.continued && !resized) return done;
   // Echo not yet written when a stop came in the middle of a burst is
-  // dropped: the line is drawn afresh from the row the cursor is on.
-  // After a resize it is written first, since the line is then drawn from
-  // where the echo leaves the cursor.
-  if (!resized) e.out.clear();
+  // dropped: the line is drawn afresh from the row the cursor is on, at
+  // whatever width the window now has (after fg that row is below the
+  // shell's own lines, so going up by the line's rows would draw over
+  // them). After a resize alone the echo is written first, since the line
+  // is then drawn from where the echo leaves the cursor.
+  if (ev.continued) e.out.clear();
   if (t.port.in_foreground()) {
     flush(e, t.port);
-    e.redraw_here(resized, now);
+    e.redraw_here(resized && !ev.continued, now);
   } else if (woken) {
     // Continued in the background (kill -CONT while the shell has the
     // terminal), the program waits to be brought forward, as a read would
@@ -276,7 +278,8 @@ long editor_read(line_editor& ed, key_decoder& keys, column_model& column, termi
   return static_cast<long>(len);
 }
 
-void editor_draw_row_again(const column_model& column, terminal_port& p, int width_was) {
+void editor_draw_row_again(const column_model& column, terminal_port& p, int width_was,
+                           bool continued) {
   line_view e;
   line_start from = view_over(e, column, p);
   if (!from.prompt) return;  // nothing known stands there: nothing drawn
@@ -285,7 +288,7 @@ void editor_draw_row_again(const column_model& column, terminal_port& p, int wid
   // The cursor stands at the prompt's end as it was laid out then.
   e.start = e.place = column_after(spot{}, e.prompt, e.prompt_len, was);
   e.above = from.screen_row - e.place.row;
-  e.redraw_here(now.width != width_was, now);
+  e.redraw_here(!continued && now.width != width_was, now);
   flush(e, p);
 }
 

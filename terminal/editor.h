@@ -51,8 +51,11 @@ long editor_read(line_editor& ed, key_decoder& keys, column_model& column, termi
 // Draws again what the program last wrote on the cursor's row of the
 // terminal, as a half-typed line is drawn again: after a continue or a
 // resize while no line is being read (the key wait). width_was is the
-// terminal's width (geometry::columns) when that text was written.
-// Nothing is drawn when that text is not known.
-void editor_draw_row_again(const column_model& column, terminal_port& p, int width_was);
+// terminal's width (geometry::columns) when that text was written;
+// continued, whether a continue came (then drawn from the cursor's row,
+// whatever the width, as after a stop). Nothing is drawn when that text
+// is not known.
+void editor_draw_row_again(const column_model& column, terminal_port& p, int width_was,
+                           bool continued);
 
 }  // namespace terminal

@@ -40,11 +40,6 @@ int next_byte(key_source& src, long ms, bool wake = false) {
   return r == terminal_port::kWoken ? kWake : -1;
 }
 
-// How many continuation bytes a UTF-8 character led by lead carries.
-int utf8_rest(int lead) {
-  return lead >= 0xF0 && lead < 0xF8 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : 0;
-}
-
 // Completes the character led by b[0] into k; a byte that cannot continue it
 // is kept for the next key.
 void take_utf8(key_source& src, key& k) {

@@ -8,13 +8,13 @@ namespace terminal {
 namespace {
 
 // The cursor after byte i of t is drawn at s: a tab to its stop, a control
-// byte over two cells (^Z), a character over its cells, a UTF-8
-// continuation byte nowhere.
+// byte over two cells (^Z), a character over its cells (width.h), a byte
+// that continues it nowhere.
 spot step(spot s, const buffer<char>& t, std::size_t i, const geometry& g) {
   unsigned char c = static_cast<unsigned char>(t[i]);
   if (c == '\t') return after_tab(s, g);
   if (is_control(c)) return after_cell(after_cell(s, g), g);
-  return after_cells(s, cells_at(t.data() + i, t.size() - i), g);
+  return after_cells(s, cells_in(t.data(), i, t.size()), g);
 }
 
 // Adds the sequence for n rows up to v's out. The numbered one first: it
@@ -69,9 +69,7 @@ bool line_view::lay_out() {
 bool line_view::lay_out_from(std::size_t from) {
   if (!at.resize(text.size() + 1)) return false;
   // From the character's first byte: bytes that continue it change its cells.
-  for (int k = 0; k < 3 && from > 0 && from < text.size() &&
-                  is_continuation(static_cast<unsigned char>(text[from]));
-       ++k)
+  for (int k = 0; k < 3 && from > 0 && from < text.size() && continues(text.data(), from); ++k)
     --from;
   at[0] = start;
   for (std::size_t i = from; i < text.size(); ++i) at[i + 1] = step(at[i], text, i, g);
@@ -98,7 +96,7 @@ void line_view::draw(std::size_t from, std::size_t to) {
   if (from < to) {
     place = at[to];
     std::size_t last = to - 1;
-    while (last > from && is_continuation(static_cast<unsigned char>(text[last]))) --last;
+    while (last > from && continues(text.data(), last)) --last;
     unsure = g.wraps && !g.late_wrap && place.col == 0 && at[last].row < place.row;
     note_row();
   }
@@ -232,13 +230,18 @@ void line_view::redraw(std::size_t from) {
 
 void line_view::redraw_here(bool resized, const geometry& width_now) {
   const line_caps& c = *caps;
+  // The cursor may have left a pending wrap at the line's end for the
+  // next row's start (a Backspace there, after a prompt that filled its
+  // row): it then stands on that row, not the one the wrap waits on. (A
+  // view set up only to draw again has laid nothing out yet.)
+  bool past_the_wrap = cur < at.size() && at[cur].pending && place == cell_place(at[cur]);
   g = width_now;
   start = spot{};
   if (one_row()) return redraw_row();
   if (prompt) start = column_after(start, prompt, prompt_len, g);
   lay_out_from(0);  // the text as laid out before: no more room is needed
   spot now = at[cur];
-  if (now.pending && cur < text.size()) now = cell_place(now);
+  if (now.pending && (cur < text.size() || past_the_wrap)) now = cell_place(now);
   // After a resize only the cursor's row is drawn again, from its start:
   // the rows above stand as the terminal has laid them out again, and they
   // may be out of reach (tmux keeps the cursor's row and moves those above
@@ -265,8 +268,10 @@ void line_view::redraw_here(bool resized, const geometry& width_now) {
   // rows go to their history first, to come back on the next widening. The
   // row is written over and cleared from the line's end instead.
   std::size_t from = 0;
-  if (prompt && (start.row > row || (start.row == row && !start.pending))) {
-    // The prompt's part on this row first.
+  if (prompt && start.row >= row) {
+    // The prompt's part on this row first. One that fills the row exactly
+    // leaves the wrap pending, and the line's first cell then goes to the
+    // next row as it did when the prompt was written.
     spot s{};
     std::size_t k = 0;
     while (k < prompt_len && cell_place(s).row < row) s = column_after(s, prompt + k++, 1, g);

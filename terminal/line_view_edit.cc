@@ -10,17 +10,17 @@ namespace terminal {
 std::size_t line_view::prev(std::size_t i) const {
   // Back over one character, and over combining marks to their base.
   for (;;) {
-    while (i > 0 && is_continuation(static_cast<unsigned char>(text[--i]))) {
-    }
+    if (i > 0) --i;
+    while (i > 0 && continues(text.data(), i)) --i;
     unsigned char c = static_cast<unsigned char>(text[i]);
-    if (i == 0 || c < 0x80 || cells_at(text.data() + i, text.size() - i) != 0) return i;
+    if (i == 0 || c < 0x80 || cells_in(text.data(), i, text.size()) != 0) return i;
   }
 }
 
 std::size_t line_view::next(std::size_t i) const {
   auto one = [this](std::size_t k) {
     if (k < text.size()) ++k;
-    while (k < text.size() && is_continuation(static_cast<unsigned char>(text[k]))) ++k;
+    while (k < text.size() && continues(text.data(), k)) ++k;
     return k;
   };
   i = one(i);
@@ -79,7 +79,7 @@ bool line_view::erase(std::size_t from, std::size_t to) {
 bool line_view::replace(const char* with, std::size_t n) {
   std::size_t same = 0;
   while (same < text.size() && same < n && text[same] == with[same]) ++same;
-  while (same > 0 && same < n && is_continuation(static_cast<unsigned char>(with[same]))) --same;
+  while (same > 0 && same < n && continues(with, same)) --same;
   return change(same, text.size(), with + same, n - same, n);
 }
 

@@ -94,9 +94,13 @@ void line_view::show_row() {
   // At the left edge the window moves back before it would show nothing:
   // with the cursor at the line's end there and text hidden to its left.
   bool blank = vc == window.off && cur == text.size() && window.off > start.col;
+  // At the right edge the character under the cursor must show: only at
+  // the line's end may the cursor stand past the window's last cell (in
+  // the row's last column, never written).
+  int under = cur < text.size() ? at[next(cur)].col : vc;
   if (at[text.size()].col - start.col <= room) window.off = start.col;
   else if (vc < window.off || blank) window.off = vc - room / 2;
-  else if (vc > window.off + room) window.off = vc - (room - room / 2);
+  else if (under > window.off + room) window.off = vc - (room - room / 2);
   if (window.off < start.col) window.off = start.col;
   bool unknown = window.unknown;
   window.unknown = false;

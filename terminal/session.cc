@@ -25,7 +25,7 @@ platform::console_key terminal_read_key(terminal_session& s, terminal_port& p) {
       continue;
     }
     int now = p.size().width;
-    if (ev.continued || now != width) editor_draw_row_again(s.column, p, width);
+    if (ev.continued || now != width) editor_draw_row_again(s.column, p, width, ev.continued);
     width = now;
   }
   p.wait_done();

@@ -8,8 +8,25 @@
 
 namespace terminal {
 
-// A byte that continues a UTF-8 character: it takes no cell of its own.
+// A byte of the form that continues a UTF-8 character (10xxxxxx).
 constexpr bool is_continuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
+
+// How many continuation bytes the UTF-8 character led by `lead` carries;
+// 0 for a byte that leads none (ASCII, a continuation byte, and the bytes
+// no well-formed character starts with: 0xC0, 0xC1, 0xF5 to 0xFF).
+constexpr int utf8_rest(unsigned char lead) {
+  return lead >= 0xF0 && lead < 0xF5   ? 3
+         : lead >= 0xE0 && lead < 0xF0 ? 2
+         : lead >= 0xC2 && lead < 0xE0 ? 1
+                                       : 0;
+}
+
+// Whether byte i of s continues the character begun before it: a
+// continuation byte within the reach of a lead byte, with only
+// continuation bytes between. One that continues nothing (a Latin-1 byte
+// where UTF-8 was expected) is a character of its own: a terminal shows it
+// as one replacement cell.
+bool continues(const char* s, std::size_t i);
 
 // The cells the character cp takes: 2 for East Asian wide and fullwidth
 // ones, 0 for combining marks and format characters, 1 for all others (the
@@ -22,5 +39,10 @@ int char_cells(std::uint32_t cp);
 // no well-formed character, which a terminal shows as one replacement cell.
 // Control bytes are the caller's to handle.
 int cells_at(const char* s, std::size_t n);
+
+// The cells byte i of s[0..n) adds as a terminal shows the bytes in turn:
+// the character's at its first byte, none at a byte that continues it, one
+// for a continuation byte that continues nothing.
+int cells_in(const char* s, std::size_t i, std::size_t n);
 
 }  // namespace terminal

@@ -151,9 +151,11 @@ const step_case kCases[] = {
     // window back, not the line's start.
     {"row_scrolls_left_half_a_window", term::row, 10, 4, "1234567890abcdefgh<<<", '<',
      "cdefg\b\b\b", {0, 6, false}},
-    // Typing on in the middle with the cursor in the row's last column:
-    // the window stays, the character pushed past its edge unshown.
-    {"row_types_at_the_last_column", term::row, 10, 4, "12345<", 'x', "x", {0, 9, false}},
+    // Typing on in the middle with the cursor at the window's last cell:
+    // the character pushed past its edge is the one under the cursor, so
+    // the window moves on to show it (the cursor never over a hidden one).
+    {"row_types_at_the_last_column", term::row, 10, 4, "12345<", 'x', "\b\b\b\b34x5 \b\b",
+     {0, 7, false}},
     // Backspace at the line's end on the window's left edge: the hidden
     // text comes back before the window would show nothing.
     {"row_backspace_at_the_left_edge", term::row, 20, 16, "12345678B", 'B', "\b6", {0, 17, false}},

@@ -81,6 +81,8 @@ const line_case kLines[] = {
     // the row shows.
     {"eof_on_a_character", 80, "> ", {at(0, "45\x1b[H\x04" "1\r")}, "45\b\b5\033[K\b15\b5\r\n",
      "15\r\n|<0>"},
+    {"eof_on_the_last_character", 80, "> ", {at(0, "45\x1b[D\x04"), at(100, "\r")}, "45\b\033[K|\r\n",
+     "4\r\n|<0>"},
     // lnext: the next key enters the line as it is, shown as ^ and a letter.
     {"lnext", 80, "> ", {at(0, "\x16\x01\x16\x1b\r")}, "^A^[\r\n", "\x01\x1b\r\n|<0>"},
     // History: Up recalls the lines before; Down comes back to the draft.
@@ -113,9 +115,10 @@ const line_case kLines[] = {
     {"redraw_one_row", 80, "> ", {at(0, "12"), at(100, "\x0c"), at(200, "\r")},
      "12|\r> 12\033[J|\r\n", "12\r\n|<0>"},
     // A window narrowed to exactly the prompt's end between the prompt and
-    // the first key: the line starts on the next row.
+    // the first key: the prompt drawn again at that width, the line then
+    // starting on the next row.
     {"narrowed_to_the_prompts_end", 20, "Enter a number :", {resize_at(0, 16), at(100, "12"), at(200, "\r")},
-     "\r\033[1B\r12|\r\n", "12\r\n|<0>"},
+     "\rEnter a number :12|\r\n", "12\r\n|<0>"},
     // Kept to one row narrower than the prompt, ^L draws the prompt's tail
     // on that row again, not the whole prompt the terminal wrapped.
     {"row_redraw_under_a_wrapped_prompt", 10, "Enter a number :",
@@ -154,6 +157,49 @@ const line_case kLines[] = {
      "12|\r> 12\033[J|3\r\n", "123\r\n|<0>"},
     {"resize_same_width", 80, "> ", {at(0, "12"), resize_at(100, 80), at(200, "3\r")},
      "12|3\r\n", "123\r\n|<0>"},
+    // A prompt that fills its row exactly: ^L draws it again, the line
+    // then on the next row, also once a key typed there was taken out
+    // (the next key then on that row, not one lower); the same after a
+    // resize to that width in the middle of a line.
+    {"redraw_after_a_prompt_that_fills_its_row", 16, "Enter a number :",
+     {at(0, "12"), at(100, "\x0c"), at(200, "\r")},
+     "12|\033[1A\rEnter a number :12\033[J|\r\n", "12\r\n|<0>"},
+    {"redraw_after_a_key_taken_out_there", 16, "Enter a number :",
+     {at(0, "5"), at(100, "\x7f"), at(200, "\x0c"), at(300, "7\r")},
+     "5|\b\033[J|\033[1A\rEnter a number :|7\r\n", "7\r\n|<0>"},
+    {"resized_to_the_prompts_width", 20, "Enter max:",
+     {at(0, "1\r"), at(100, "1234567"), resize_at(200, 10), at(300, "\r")},
+     "1\r\n|1234567|\033[1A\rEnter max:1234567\033[J|\r\n", "1\r\n|1234567\r\n|<0>"},
+    // The line starting at the window's edge, the prompt having filled the
+    // row: the moves stay on the line's row (column 2 is the second cell).
+    {"started_at_the_windows_edge", 16, "Enter a number :",
+     {at(0, "12"), at(100, "\x7f"), at(200, "\x1b[D"), at(300, "\r")},
+     "12|\b\033[K|\b|\033[2G\r\n", "1\r\n|<0>"},
+    // Resized while stopped, then brought forward: the line drawn from the
+    // row the shell left the cursor on, at the new width, never from rows
+    // above it (the shell's own lines).
+    {"continued_after_a_resize", 20, "> ",
+     {at(0, "abcdefghijklmnopqrstuvwxyz\x1b[D\x1b[D\x1b[D\x1b[D\x1b[D"), resize_at(100, 10),
+      continue_at(100), at(200, "\r")},
+     "abcdefghijklmnopqrstuvwxyz\b\b\b\b\b|\r> abcdefghijklmnopqrstuvwxyz\033[J\b\b\b\b\b|vwxyz\r\n",
+     "abcdefghijklmnopqrstuvwxyz\r\n|<0>"},
+    // Kept to its row (seven cells from column 2): the character under the
+    // cursor always shows, so the seventh Right moves the window on rather
+    // than standing in the last column over a hidden letter.
+    {"row_right_to_the_windows_edge", 10, "> ",
+     {at(0, "abcdefghij"), at(100, "\x1b[H\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C"), at(200, "\x1b[C"),
+      at(300, "\r")},
+     "abcdefg\b\b\b\b\b\b\befgh   \b\b\bij|\b\b\b\b\b\babcdefg\b\b\b\b\b\b\babcdef|"
+     "\b\b\b\b\b\bdefghij\b\b\b|hij\r\n",
+     "abcdefghij\r\n|<0>", true},
+    // A byte that continues no character (Latin-1 sent to a UTF-8 line) is
+    // a character of one cell, as the terminal shows it: Backspace takes
+    // it alone, and the cursor steps over it as over any other.
+    {"a_byte_that_continues_nothing", 80, "> ", {at(0, "B\x80"), at(100, "\x7f"), at(200, "\r")},
+     "B\x80|\b\033[K|\r\n", "B\r\n|<0>"},
+    {"bytes_that_continue_nothing_after_a_character", 80, "> ",
+     {at(0, "\xc3\xa9\x80\x80"), at(100, "\x7f"), at(200, "\x1b[Dx\r")},
+     "\xc3\xa9\x80\x80|\b\033[K|\bx\x80\b\x80\r\n", "\xc3\xa9x\x80\r\n|<0>"},
 };
 
 class Session : public testing::TestWithParam<line_case> {};
@@ -306,14 +352,21 @@ TEST(SessionKeyWait, TheResultIsDrawnAgainAfterAResizeOrAContinue) {
     const char* shown;  // since the screen was cleared
     std::vector<arrival> input;
     const char* writes;
+    int width = 20;
   } cases[] = {
       {"1\r\nAverage=12", {resize_at(10, 8), at(20, "k")}, "\033[1A\rAverage=12\033[J"},
       {"Average=12", {resize_at(10, 8), at(20, "k")}, "\r12\033[J"},
       {"1\r\nAverage=12", {continue_at(10), at(20, "k")}, "\rAverage=12\033[J"},
       {"1\r\nAverage=12", {resize_at(10, 20), at(20, "k")}, ""},
+      // Resized while stopped: drawn from the row the shell left the
+      // cursor on, not from rows up at the new width.
+      {"1\r\nAverage=12", {resize_at(10, 8), continue_at(10), at(20, "k")}, "\rAverage=12\033[J"},
+      // A mean that ends at the right edge: drawn again whole, the cursor
+      // left after it each time, not moved down a row.
+      {"1\r\nAverage=20", {continue_at(10), continue_at(20), at(30, "k")}, "\rAverage=20|\rAverage=20", 10},
   };
   for (const auto& c : cases) {
-    recorded_port p(c.input, 20);
+    recorded_port p(c.input, c.width);
     terminal::terminal_session s;
     terminal::terminal_cleared(s);
     terminal::terminal_wrote(s, c.shown, std::strlen(c.shown), p.size());
