@@ -144,8 +144,14 @@ class Widths(TerminalCase):
         t.expect(TYPED_AT_40)
         t.type(b"mn\r")
         self.closing(t, b"12", b"z")
+        # Brought forward, the line is drawn from the row the cursor stands
+        # on, as after any continue: a shell's fg may have written its own
+        # lines there, which drawing from the rows above would overwrite.
+        # Nothing was written here, so the row above keeps the terminal's
+        # own copy of the line's start.
         self.assertEqual(self.relaid(t, at, 20, TYPED_AT_40),
-                         ["Enter a number :12 a", "bcdefghijklmn", "Average=12"])
+                         ["Enter a number :12 a", "Enter a number :12 a", "bcdefghijklmn",
+                          "Average=12"])
 
     def test_with_the_resize_signal_ignored_the_next_burst_sees_the_width(self):
         t = self.begin(width=40, ignore=(signal.SIGWINCH,))

@@ -79,19 +79,26 @@ class Stops(JobCase):
 
     def test_a_half_typed_line_is_shown_again_after_a_stop(self):
         shell = SHELL_AT_STOP
-        for stop, between, width, lines in (
-                (signal.SIGTSTP, shell, None,
+        for stop, between, width, resized, lines in (
+                (signal.SIGTSTP, shell, None, None,
                  ["Enter a number :12", "[1]+  Stopped   average", "$ fg", "average",
                   "Enter a number :123"]),
-                (signal.SIGSTOP, shell, None,
+                (signal.SIGSTOP, shell, None, None,
                  ["Enter a number :12", "[1]+  Stopped   average", "$ fg", "average",
                   "Enter a number :123"]),
                 # Nothing written between: the line is drawn over itself.
-                (signal.SIGSTOP, b"", None, ["Enter a number :123"]),
-                (signal.SIGTSTP, shell, 20,
+                (signal.SIGSTOP, b"", None, None, ["Enter a number :123"]),
+                (signal.SIGTSTP, shell, 20, None,
+                 ["Enter a number :12 x", "xxxxxx", "[1]+  Stopped   aver", "age", "$ fg",
+                  "average", "Enter a number :12 x", "xxxxxx3"]),
+                # Narrowed while stopped, so that the line takes two rows at
+                # the new width: still drawn below the shell's lines, none of
+                # them written over.
+                (signal.SIGTSTP, shell, 40, 20,
                  ["Enter a number :12 x", "xxxxxx", "[1]+  Stopped   aver", "age", "$ fg",
                   "average", "Enter a number :12 x", "xxxxxx3"])):
-            with self.subTest(stop=signal.Signals(stop).name, between=between, width=width):
+            with self.subTest(stop=signal.Signals(stop).name, between=between, width=width,
+                              resized=resized):
                 t = self.start(background=True, width=width)
                 t.fg()
                 self.opening(t, b"1\r")
@@ -100,11 +107,16 @@ class Stops(JobCase):
                 t.expect(typed)
                 t.wait_line_mode()
                 self.stop(t, stop, between)
+                if resized:
+                    # What stood before laid out again for the new width, as
+                    # the terminal does: only the prompt, the echo and the
+                    # shell's plain lines stand there.
+                    t.resize(resized)
                 self.resume(t)
                 t.expect(b"Enter a number :" + typed[:4])
                 t.type(b"3\r")
                 self.closing(t, b"", b"s")
-                self.assertEqual(Grid(width or 80).replay(t.screen).lines(),
+                self.assertEqual(Grid(resized or width or 80).replay(t.screen).lines(),
                                  ["Enter max:1", *lines, "Average=" + ("123" if width is None else "12")])
                 self.assertTrue(t.settings_restored())
 
