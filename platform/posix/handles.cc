@@ -4,6 +4,8 @@
 
 #include "platform/posix/handles.h"
 
+#include "platform/console_route.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -22,9 +24,8 @@ int fds[3] = {0, 1, 2};
 // its descriptor number.
 bool closed[3] = {false, false, false};
 
-input_test route_test = nullptr;
-input_reader route_read = nullptr;
-output_watch watcher = nullptr;
+// The terminal's console, once it has joined the handles.
+console_route* route = nullptr;
 
 }  // namespace
 
@@ -35,12 +36,7 @@ void bind_handle(int h, int fd) {
 
 int handle_fd(int h) { return fds[h]; }
 
-void handles_route_input(input_test takes, input_reader read) {
-  route_test = takes;
-  route_read = read;
-}
-
-void handles_watch_output(output_watch watch) { watcher = watch; }
+void handles_route(console_route* r) { route = r; }
 
 void handles_start() {
   for (int fd = 0; fd < 3; ++fd) {
@@ -61,7 +57,7 @@ long handle_read(int h, void* buf, std::size_t n) {
     errno = EBADF;
     return -1;
   }
-  if (h == 0 && route_read && route_test(fds[0])) return route_read(buf, n);
+  if (h == 0 && route && route->takes_input(fds[0])) return route->read_line(buf, n);
   for (;;) {
     ssize_t r = ::read(fds[h], buf, n);
     if (r >= 0) return static_cast<long>(r);
@@ -84,7 +80,7 @@ std::size_t handle_write(int h, const void* buf, std::size_t n, refusal* why) {
     }
   }
   if (done < n && why) *why = refusal{err == EPIPE ? refusal::reader_gone : refusal::other, err};
-  if (watcher && done > 0) watcher(fds[h], buf, done);
+  if (route && done > 0) route->wrote(fds[h], buf, done);
   return done;
 }
 

@@ -6,47 +6,40 @@
 // own: its handles are the process's files, pipes and devices.
 #include "platform/console.h"
 
-#include "platform/process.h"
-#include "terminal/session.h"
+#include "platform/console_route.h"
 #include "platform/web/handles.h"
 #include "platform/web/host.h"
 #include "platform/web/page_port.h"
+#include "terminal/byte_console.h"
 #include "terminal/xterm_caps.h"
 
 namespace platform {
 namespace {
 
-// The status a shell gives a run ended by its interrupt (128 + SIGINT):
-// with no shell to go back to, ^C at a line ends the run so.
-constexpr int kInterrupted = 128 + 2;
-
-// The page's terminal, its port and the layer's state, for the run.
-struct page_console {
+// The page's terminal, its port and the layer over it, for the run.
+struct page_console final : console_route {
   page_terminal port;
-  terminal::terminal_session session;
+  terminal::byte_console layer{port};
   bool on = false;
+
+  // Handle 0 is the terminal whenever it is read through the route.
+  bool takes_input(int) override { return true; }
+  long read_line(void* buf, std::size_t n) override { return layer.read_line(buf, n); }
+  // The program's own output is shown on the terminal, and tells the layer
+  // where the line being typed will start.
+  void wrote(int, const void* buf, std::size_t n) override {
+    port.write(static_cast<const char*>(buf), n);
+    layer.wrote(buf, n);
+  }
 };
 page_console page;
-
-long read_line(void* buf, std::size_t n) {
-  long r = terminal::terminal_read_line(page.session, page.port, buf, n);
-  if (r == terminal::kLineInterrupted) _exit(kInterrupted);
-  return r;
-}
-
-// The program's own output on the terminal also tells the layer where the
-// line being typed will start.
-void show(const void* buf, std::size_t n) {
-  page.port.write(static_cast<const char*>(buf), n);
-  terminal::terminal_wrote(page.session, buf, n, page.port.size());
-}
 
 }  // namespace
 
 void console_start() {
   if (!is_terminal(0)) return;
   page.on = true;
-  handles_route_terminal(read_line, show);
+  handles_route(&page);
 }
 
 void console_clear() {
@@ -55,12 +48,12 @@ void console_clear() {
     return;
   }
   page.port.write(terminal::kXtermClear, sizeof terminal::kXtermClear - 1);
-  terminal::terminal_cleared(page.session);
+  page.layer.cleared();
 }
 
 console_key console_read_key() {
   if (!page.on) return {};
-  return terminal::terminal_read_key(page.session, page.port);
+  return page.layer.read_key();
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 
 #include "platform/web/handles.h"
 
+#include "platform/console_route.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -14,12 +16,11 @@ namespace {
 
 // The three handles for the run: each one's descriptor, and what that is,
 // asked of the host once (-1: not yet), since it does not change; and the
-// terminal's routes.
+// terminal's route.
 struct handle_table {
   int fd[3] = {0, 1, 2};
   int kind[3] = {-1, -1, -1};
-  input_reader read = nullptr;
-  output_shower show = nullptr;
+  console_route* route = nullptr;
 };
 handle_table handles;
 
@@ -39,10 +40,7 @@ int handle_fd(int h) { return handles.fd[h]; }
 
 int is_terminal(int h) { return kind_of(h) == host_terminal; }
 
-void handles_route_terminal(input_reader read, output_shower show) {
-  handles.read = read;
-  handles.show = show;
-}
+void handles_route(console_route* r) { handles.route = r; }
 
 // Nothing to set up: node already holds a closed standard descriptor with
 // the null device before the program starts, and a reader that has gone
@@ -50,7 +48,10 @@ void handles_route_terminal(input_reader read, output_shower show) {
 void handles_start() {}
 
 long handle_read(int h, void* buf, std::size_t n) {
-  if (is_terminal(h)) return h == 0 && handles.read ? handles.read(buf, n) : 0;
+  if (is_terminal(h)) {
+    console_route* r = handles.route;
+    return h == 0 && r && r->takes_input(handles.fd[0]) ? r->read_line(buf, n) : 0;
+  }
   return average_host_read(handles.fd[h], buf, n);
 }
 
@@ -58,7 +59,7 @@ std::size_t handle_write(int h, const void* buf, std::size_t n, refusal* why) {
   if (is_terminal(h)) {
     // The terminal takes every byte; before it is set up there is nobody
     // to show them to, and they are taken all the same.
-    if (handles.show) handles.show(buf, n);
+    if (handles.route) handles.route->wrote(handles.fd[h], buf, n);
     return n;
   }
   int err = 0;
