@@ -63,7 +63,8 @@ TEST(RealFormat, TheDialoguesQuotients) {
       {1, 9000, "0.000111"},                           {-1, 9000, "-0.000111"},
       // Exact ties at the sixth decimal go the way the extended steps take them.
       {1, 128, "0.007813"},   {3, 128, "0.023437"},    {129, 128, "1.007812"},
-      {-2045, 128, "-15.976562"},
+      {-2045, 128, "-15.976562"}, {-32759, 128, "-255.929687"},
+      {-32757, 128, "-255.914063"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.sum << "/" << c.count);
