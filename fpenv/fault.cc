@@ -39,6 +39,7 @@ const char* fault_message(int k) { return kMessages[k]; }
 
 void _fperror(int k) {
   if (k < 1 || k > 7) k = 1;
+  platform::fault_noted();
   // "Floating point error: %s.\n" on the unbuffered text-mode error stream:
   // the line feed reaches the handle as CR LF.
   char line[64];

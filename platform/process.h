@@ -9,6 +9,10 @@ namespace platform {
 // console its settings back first if they were changed; flushes nothing.
 [[noreturn]] void _exit(int status);
 
+// The fault course has begun. A console whose host shows how the run ended
+// (the page's status line) tells it; the others do nothing. Async-signal-safe.
+void fault_noted();
+
 // Gives the console its settings back, then ends the process as an
 // arithmetic fault that nothing handles ends it (by SIGFPE on Linux, with
 // the invalid operation's exception code on Windows).

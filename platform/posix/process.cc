@@ -15,6 +15,9 @@ void _exit(int status) {
   ::_exit(status & 0xFF);
 }
 
+// A terminal shows the fault course's own lines: nothing more to tell.
+void fault_noted() {}
+
 void end_by_fault() {
   signal_give_back(SIGFPE);
   // Let through even where it is held (inside another signal's handler),

@@ -24,7 +24,12 @@ struct page_console final : console_route {
 
   // Handle 0 is the terminal whenever it is read through the route.
   bool takes_input(int) override { return true; }
-  long read_line(void* buf, std::size_t n) override { return layer.read_line(buf, n); }
+  // The host hears that a line is awaited; the interrupt, the one way a
+  // line's read ends the run, it then knows by the end itself.
+  long read_line(void* buf, std::size_t n) override {
+    average_host_state(host_awaits_line, 0);
+    return layer.read_line(buf, n);
+  }
   // The program's own output is shown on the terminal, and tells the layer
   // where the line being typed will start.
   void wrote(int, const void* buf, std::size_t n) override {
@@ -51,9 +56,15 @@ void console_clear() {
   page.layer.cleared();
 }
 
+// The host learns the key as well as the status it becomes, since the
+// status 3 is also the fault course's and 0 is also Ctrl-@.
 console_key console_read_key() {
   if (!page.on) return {};
-  return page.layer.read_key();
+  average_host_state(host_awaits_key, 0);
+  console_key k = page.layer.read_key();
+  if (k.kind == console_key::character) average_host_state(host_took_key, k.byte);
+  if (k.kind == console_key::no_character) average_host_state(host_took_key, -1);
+  return k;
 }
 
 }  // namespace platform

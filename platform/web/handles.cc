@@ -15,16 +15,23 @@ namespace platform {
 namespace {
 
 // The three handles for the run: each one's descriptor, and what that is,
-// asked of the host once (-1: not yet), since it does not change; and the
-// terminal's route.
+// asked of the host once (-1: not yet), since it does not change; whether
+// the host has its values yet; and the terminal's route.
 struct handle_table {
   int fd[3] = {0, 1, 2};
   int kind[3] = {-1, -1, -1};
+  bool host_told = false;
   console_route* route = nullptr;
 };
 handle_table handles;
 
+// The first question of a run to the host, whatever asks it, is what a
+// handle is: the host learns its values just before.
 int kind_of(int h) {
+  if (!handles.host_told) {
+    host_hand_values();
+    handles.host_told = true;
+  }
   if (handles.kind[h] < 0) handles.kind[h] = average_host_kind(handles.fd[h]);
   return handles.kind[h];
 }

@@ -23,7 +23,23 @@ enum host_handle : int {
 // The bits of average_host_take_events.
 enum host_event : unsigned { host_resized = 1 };
 
+// What the program is doing, or how its run ends, as told to the host
+// (average_host_state), so that a page can say it in words: the exit status
+// alone does not tell the key Ctrl-C (3) from the fault course (3).
+enum host_state : int {
+  host_awaits_line = 1,  // a typed line (a number) is awaited
+  host_awaits_key = 2,   // the final key is awaited
+  host_took_key = 3,     // the final key is taken; detail: its byte, or -1 for a key with no character
+  host_fault = 4,        // the fault course has begun
+};
+
 extern "C" {
+
+// Hands the host one value its side of these calls uses (a host_handle,
+// host_event or host_state, or one of terminal_port's deadlines and
+// results), under its name: the program is their one source. Every value
+// is handed over before the host is asked anything.
+void average_host_value(const char* name, long value);
 
 int average_host_kind(int fd);
 
@@ -52,6 +68,13 @@ unsigned average_host_take_events();
 void average_host_show(const void* buf, std::size_t n);
 void average_host_size(int* cols, int* rows);
 
+// What the program is doing now (a host_state), with its detail.
+void average_host_state(int state, int detail);
+
 }  // extern "C"
+
+// Hands the host every value that average_host_value lists, each under its
+// name. Once per run, before the host is first asked anything.
+void host_hand_values();
 
 }  // namespace platform

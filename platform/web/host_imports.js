@@ -4,6 +4,11 @@
 // (Module.host, from node_host.js or page.js), passing bytes as views of
 // the program's memory and errors as this C library's errno values.
 mergeInto(LibraryManager.library, {
+  // The host keeps the program's values in its `values`, by name.
+  average_host_value: function (name, value) {
+    Module.host.values[UTF8ToString(name)] = value;
+  },
+
   average_host_kind: function (fd) {
     return Module.host.kind(fd);
   },
@@ -71,5 +76,10 @@ mergeInto(LibraryManager.library, {
     var s = Module.host.size();
     HEAP32[cols >> 2] = s[0];
     HEAP32[rows >> 2] = s[1];
+  },
+
+  // A host that shows no state (node) leaves it out.
+  average_host_state: function (state, detail) {
+    if (Module.host.state) Module.host.state(state, detail);
   },
 });

@@ -18,13 +18,14 @@ function averageNodeHost() {
     }
     return e.code === 'EINTR';  // a signal is no fault of the descriptor
   }
+  var values = {};  // the program's own, by name (host_values.cc)
   return {
-    // 1 a file or pipe, 2 a character device, 0 closed.
+    values: values,
     kind: function (fd) {
       try {
-        return fs.fstatSync(fd).isCharacterDevice() ? 2 : 1;
+        return fs.fstatSync(fd).isCharacterDevice() ? values.device : values.file;
       } catch (e) {
-        return 0;
+        return values.closed;
       }
     },
     read: function (fd, view) {

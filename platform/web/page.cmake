@@ -6,7 +6,8 @@
 set(page_src ${CMAKE_CURRENT_LIST_DIR}/page)
 set(npm ${PROJECT_SOURCE_DIR}/node_modules/@xterm)
 set(page_files
-  ${page_src}/index.html ${page_src}/page.js ${page_src}/page.css
+  ${page_src}/index.html ${page_src}/page.css ${page_src}/page.js ${page_src}/page_host.js
+  ${page_src}/page_keys.js ${page_src}/screen_text.js ${page_src}/terminal_styles.js
   ${npm}/xterm/lib/xterm.js ${npm}/xterm/css/xterm.css ${npm}/addon-fit/lib/addon-fit.js)
 if(NOT EXISTS ${npm}/xterm/lib/xterm.js OR NOT EXISTS ${npm}/addon-fit/lib/addon-fit.js)
   message(FATAL_ERROR

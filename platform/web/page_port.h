@@ -19,9 +19,15 @@ class page_terminal final : public terminal::terminal_port {
   void write(const char* s, std::size_t n) override;
   terminal::geometry size() override;
   const terminal::line_caps& caps() override;
-  // The defaults, which are a browser terminal's: DEL erases (xterm.js
-  // sends it for Backspace), ^U, ^W, ^D, ^V, and ^C, which interrupts.
-  terminal::edit_chars chars() override { return {}; }
+  // A browser terminal's: DEL erases (xterm.js sends it for Backspace),
+  // ^U, ^W, ^D, and ^C, which interrupts; the next key is entered as it is
+  // after ^Q, since ^V is the browser's paste there.
+  terminal::edit_chars chars() override {
+    terminal::edit_chars c;
+    c.lnext = kLiteralNext;
+    return c;
+  }
+  static constexpr int kLiteralNext = 0x11;  // Ctrl-Q
 };
 
 }  // namespace platform

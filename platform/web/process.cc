@@ -16,6 +16,8 @@ constexpr int kEndedByFault = 128 + 8;
 // last screen beside its status.
 void _exit(int status) { average_host_exit(status & 0xFF); }
 
+void fault_noted() { average_host_state(host_fault, 0); }
+
 // A wasm machine has no signal to end by: the status a shell gives for one.
 void end_by_fault() { average_host_exit(kEndedByFault); }
 

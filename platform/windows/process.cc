@@ -15,6 +15,9 @@ void _exit(int status) {
   ::ExitProcess(static_cast<UINT>(status & 0xFF));  // not reached
 }
 
+// The console shows the fault course's own lines: nothing more to tell.
+void fault_noted() {}
+
 void end_by_fault() {
   console_input_restore();
   // The status an unhandled invalid operation of the unit gives.

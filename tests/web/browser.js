@@ -40,9 +40,9 @@ async function serve(dir) {
           stop: () => server.kill()};
 }
 
-// Every file the page loads: its own three, the terminal's three, and the
-// program.
-const PAGE_FILES = ['index.html', 'xterm.css', 'page.css', 'xterm.js', 'addon-fit.js', 'average.js', 'page.js'];
+// Every file the page loads: its own, the terminal's three, and the program.
+const PAGE_FILES = ['index.html', 'page.css', 'page.js', 'page_host.js', 'page_keys.js', 'screen_text.js',
+                    'terminal_styles.js', 'xterm.css', 'xterm.js', 'addon-fit.js', 'average.js'];
 
 // The page open in a fresh headless Chromium. how: 'served' or 'file'.
 // Every request the page makes is kept in `requests`, and every directive

@@ -1,178 +1,100 @@
 // SPDX-License-Identifier: MIT
-// The page's side of the program: the terminal (xterm.js with its DOM
-// renderer, so that its text can be selected and read out), the host the
-// program runs over (platform/web/host_imports.js says what each call
-// means), the run's status, and a new run.
+// The page: the terminal (xterm.js with its DOM renderer, so that its text
+// can be selected) fitted to the window, the browser's copy and paste keys
+// beside the terminal's own, the run's state in words, and a new run.
 'use strict';
 
 (function () {
-  // Terminal's own style rules, which it writes into <style> elements: the
-  // page's policy allows no inline style, so they are taken over as
-  // constructed style sheets (script-made, which the policy allows) and
-  // kept up to date as the terminal changes them.
-  function adoptTerminalStyles() {
-    var sheets = new Map();
-    function adopt(el) {
-      var sheet = sheets.get(el);
-      if (!sheet) {
-        sheet = new CSSStyleSheet();
-        sheets.set(el, sheet);
-        document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);
-      }
-      sheet.replaceSync(el.textContent);
-    }
-    new MutationObserver(function (changes) {
-      changes.forEach(function (c) {
-        var el = c.target.nodeType === Node.ELEMENT_NODE ? c.target : c.target.parentNode;
-        if (el && el.tagName === 'STYLE') adopt(el);
-        c.addedNodes.forEach(function (n) {
-          if (n.tagName === 'STYLE') adopt(n);
-        });
-      });
-    }).observe(document, {subtree: true, childList: true, characterData: true});
-  }
-
-  var RESIZED = 1;  // platform/web/host.h's host_resized
-  var WOKEN = -2;   // terminal_port::kWoken
-  var FOREVER = -1; // terminal_port::kForever
-
-  function now() {
-    return Math.floor(performance.now());
-  }
-
-  // The bytes typed or pasted and not yet taken, in the pieces they came in.
-  function byteQueue() {
-    var pieces = [], head = 0;  // head: bytes of pieces[0] already taken
-    return {
-      push: function (bytes) {
-        pieces.push(bytes);
-      },
-      empty: function () {
-        return pieces.length === 0;
-      },
-      // Up to n bytes, oldest first.
-      take: function (n) {
-        var out = new Uint8Array(n), got = 0;
-        while (got < n && pieces.length) {
-          var piece = pieces[0].subarray(head, head + (n - got));
-          out.set(piece, got);
-          got += piece.length;
-          head += piece.length;
-          if (head === pieces[0].length) {
-            pieces.shift();
-            head = 0;
-          }
-        }
-        return out.subarray(0, got);
-      },
-    };
-  }
-
-  // The host over the terminal for one run; `ended` is told its status.
-  function pageHost(term, ended) {
-    var queue = byteQueue(), encoder = new TextEncoder();
-    var events = 0;
-    var wakeUp = null;  // the wait in progress, told of each byte and event
-    function wake() {
-      var w = wakeUp;
-      wakeUp = null;
-      if (w) w();
-    }
-    var listening = [
-      term.onData(function (text) {
-        queue.push(encoder.encode(text));
-        wake();
-      }),
-      term.onResize(function () {
-        events |= RESIZED;
-        wake();
-      }),
-    ];
-    // The answer when there is one without a wait; null otherwise.
-    function answer(n, deadline, wakes) {
-      if (wakes && events) return WOKEN;
-      if (!queue.empty()) return queue.take(n);
-      if (deadline === 0 || (deadline !== FOREVER && deadline <= now())) return 0;
-      return null;
-    }
-    // The answer once there is one: after a byte, an event or the deadline.
-    function later(n, deadline, wakes) {
-      return new Promise(function (resolve) {
-        var timer = null;
-        function look() {
-          var r = answer(n, deadline, wakes);
-          if (r === null) {
-            wakeUp = look;
-            return;
-          }
-          if (timer !== null) clearTimeout(timer);
-          resolve(r);
-        }
-        wakeUp = look;
-        if (deadline !== FOREVER) {
-          timer = setTimeout(function () {
-            timer = null;
-            if (wakeUp === look) wakeUp = null;
-            look();
-          }, Math.max(0, deadline - now()));
-        }
-      });
-    }
-    return {
-      kind: function (fd) {
-        return fd >= 0 && fd <= 2 ? 3 : 0;  // the terminal, or nothing
-      },
-      // Never asked: the three handles are the terminal.
-      read: function () {
-        return -1;
-      },
-      write: function () {
-        return [0, 'EBADF'];
-      },
-      // The run is over: what comes later is no longer its own.
-      exit: function (status) {
-        listening.forEach(function (l) { l.dispose(); });
-        wakeUp = null;
-        ended(status);
-      },
-      now: now,
-      arrived: function (n, deadline, wakes) {
-        var r = answer(n, deadline, wakes);
-        return r !== null ? r : later(n, deadline, wakes);
-      },
-      takeEvents: function () {
-        var e = events;
-        events = 0;
-        return e;
-      },
-      show: function (bytes) {
-        term.write(bytes);
-      },
-      size: function () {
-        return [term.cols, term.rows];
-      },
-    };
-  }
-
-  adoptTerminalStyles();
-  // The line being typed is laid out again on a resize as well, the rows
-  // above it too: the terminal layer's redraw counts on a terminal that
-  // does so (as it does on the terminals of Linux desktops and tmux).
-  // The DOM renderer draws rows that can be selected; the screen reader's
-  // mode adds the rows as text a screen reader reads out (the drawn rows
-  // are hidden from it).
-  var term = new Terminal({cols: 80, rows: 25, scrollback: 1000, reflowCursorLine: true,
-                           screenReaderMode: true});
-  var fit = new FitAddon.FitAddon();
-  term.loadAddon(fit);
-  term.open(document.getElementById('terminal'));
-  // 80 by 25 at first; fitted to the window whenever it changes.
-  window.addEventListener('resize', function () {
+  // The terminal fills its box from the first frame on, and follows it
+  // through every change of the window, the zoom and a phone's turn. The
+  // page follows the visual viewport, which a soft keyboard narrows where
+  // the layout one stays (the status line then stays in sight).
+  function fitPage(fit, box) {
     fit.fit();
-  });
+    new ResizeObserver(function () {
+      fit.fit();
+    }).observe(box);
+    var view = window.visualViewport;
+    if (!view) return;
+    view.addEventListener('resize', function () {
+      if (Math.abs(view.scale - 1) > 0.01) return;  // pinched: the page stays as it is
+      document.documentElement.style.setProperty('--page-height', view.height + 'px');
+    });
+  }
+
+  // A key's byte in words, as the status says it.
+  function keyWords(code) {
+    var named = {9: 'Tab', 13: 'Enter', 27: 'Escape', 32: 'Space', 127: 'Backspace'};
+    if (code < 0) return 'a key with no character';
+    if (named[code]) return 'key ' + named[code];
+    if (code < 32) return 'key Ctrl-' + String.fromCharCode(64 + code);
+    if (code < 127) return "key '" + String.fromCharCode(code) + "'";
+    return 'a character beyond ASCII';
+  }
+
+  // How the run ended in words, then its status.
+  function endWords(how, code) {
+    var end = ' (status ' + code + ')';
+    if (how && how.interrupted) return 'interrupted' + end;
+    if (how && how.fault) return 'ended: floating-point fault' + end;
+    if (how && 'key' in how) return 'ended: ' + keyWords(how.key) + end;
+    return 'ended: abnormal program termination' + end;  // start-up found no memory
+  }
 
   var status = document.getElementById('status');
   var again = document.getElementById('again');
+
+  if (typeof WebAssembly !== 'object') {
+    status.textContent = 'cannot run: this browser has no WebAssembly, which the program needs';
+    return;
+  }
+  averageAdoptTerminalStyles();
+
+  // The line being typed is laid out again on a resize as well, the rows
+  // above it too: the terminal layer's redraw counts on a terminal that
+  // does so (as it does on the terminals of Linux desktops and tmux).
+  var term = new Terminal({scrollback: 1000, reflowCursorLine: true});
+  var fit = new FitAddon.FitAddon();
+  term.loadAddon(fit);
+  var box = document.getElementById('terminal');
+  term.open(box);
+  averageScreenText(term, document.getElementById('screen-text'));
+  fitPage(fit, box);
+
+  // What the program is doing: 'starting', 'line', 'key' or 'ended'.
+  var doing = 'starting';
+  term.attachCustomKeyEventHandler(function (e) {
+    return averageKeyGoesToTerminal(e, doing, term);
+  });
+
+  // The run's end: the key that ended it (its byte, or -1 for one with no
+  // character), the fault course, or the interrupt (the one end that
+  // comes while a line is awaited).
+  var how = null;
+  function told(state, detail, values) {
+    if (state === values.awaits_line) {
+      doing = 'line';
+      status.textContent = 'type a number, then Enter';
+    } else if (state === values.awaits_key) {
+      doing = 'key';
+      status.textContent = 'press a key';
+    } else if (state === values.took_key) {
+      how = {key: detail};
+    } else if (state === values.fault) {
+      how = {fault: true};
+    }
+  }
+
+  var restart = averageRestartGuard(again, run);
+  function ended(code) {
+    if (doing === 'line') how = {interrupted: true};
+    doing = 'ended';
+    status.textContent = endWords(how, code);
+    again.hidden = false;
+    restart.ended();
+    again.focus();
+  }
+
   // The program's end is thrown through its stack ('unwind', from
   // host_imports.js): not an error.
   window.addEventListener('unhandledrejection', function (e) {
@@ -180,15 +102,12 @@
   });
 
   function run() {
-    status.textContent = 'running';
+    doing = 'starting';
+    how = null;
+    status.textContent = 'starting';
     again.hidden = true;
     term.focus();
-    var host = pageHost(term, function (code) {
-      status.textContent = 'status ' + code;
-      again.hidden = false;
-    });
-    createAverage({host: host});
+    createAverage({host: averagePageHost(term, told, ended)});
   }
-  again.addEventListener('click', run);
   run();
 })();
