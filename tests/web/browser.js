@@ -45,24 +45,32 @@ const PAGE_FILES = ['index.html', 'page.css', 'page.js', 'page_host.js', 'page_k
                     'terminal_styles.js', 'xterm.css', 'xterm.js', 'addon-fit.js', 'average.js'];
 
 // The page open in a fresh headless Chromium. how: 'served' or 'file'.
-// Every request the page makes is kept in `requests`, and every directive
-// of its security policy that refused something in window.refused.
-async function openPage(dir, how, viewport = {width: 1000, height: 700}) {
+// Every request the page makes is kept in `requests`, every line of the
+// browser's console and every uncaught error in `messages`, and every
+// directive of its security policy that refused something in
+// window.refused. options: the browser context's own (viewport, touch,
+// permissions, JavaScript), and `before`, a script run in the page before
+// any of its own.
+async function openPage(dir, how, options = {}) {
   const {chromium} = require('playwright-core');
   const browser = await chromium.launch({executablePath: CHROMIUM, args: ['--no-sandbox']});
   const server = how === 'served' ? await serve(dir) : null;
-  const page = await browser.newPage({viewport});
-  const requests = [];
+  const {before, ...context} = options;
+  const page = await browser.newPage({viewport: {width: 1000, height: 700}, ...context});
+  const requests = [], messages = [];
   page.on('request', (r) => requests.push(r.url()));
+  page.on('console', (m) => messages.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => messages.push(`uncaught: ${e.message}`));
   await page.addInitScript(() => {
     window.refused = [];
     document.addEventListener('securitypolicyviolation', (e) => window.refused.push(e.effectiveDirective));
   });
+  if (before) await page.addInitScript(before);
   const url = server ? server.url : 'file://' + path.resolve(dir, 'index.html');
   await page.goto(url);
   const base = server ? server.origin : 'file://' + path.resolve(dir) + '/';
   return {
-    page, requests, base,
+    page, requests, messages, base,
     async close() {
       await browser.close();
       if (server) server.stop();
@@ -109,9 +117,17 @@ function waitForRows(page, rows, ms) {
 
 // The status line's text, once it says how the run ended.
 async function endStatus(page) {
-  await page.waitForFunction(() => /^status \d+$/.test(document.getElementById('status').textContent),
+  await page.waitForFunction(() => /\(status \d+\)$/.test(document.getElementById('status').textContent),
                              null, {timeout: 10000});
   return page.textContent('#status');
+}
+
+// Waits until the status line says `text`.
+async function waitForStatus(page, text) {
+  await page.waitForFunction((t) => document.getElementById('status').textContent === t, text, {timeout: 10000})
+      .catch(async () => {
+        throw new Error(`the status says "${await page.textContent('#status')}", not "${text}"`);
+      });
 }
 
 // Pastes text into the terminal as the browser's paste would.
@@ -124,4 +140,5 @@ async function paste(page, text) {
   }, text);
 }
 
-module.exports = {UNDER_CI, PAGE_FILES, cannotRun, openPage, screen, waitFor, waitForRows, endStatus, paste};
+module.exports = {UNDER_CI, PAGE_FILES, cannotRun, openPage, screen, waitFor, waitForRows, endStatus, waitForStatus,
+                  paste};

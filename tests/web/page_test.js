@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The page in Chromium: the dialogue from the terminal's top-left corner,
 // the line edited as on a Linux terminal, a paste, a resize, the fault
-// course, the final key's status and a run again, served and as a file.
+// course, the final key's status and a run again; the terminal fitted on a
+// desktop and a phone, text that comes without keys, copy and paste with
+// the browser's keys, the keyboard alone, the page without WebAssembly or
+// JavaScript, and the accessibility checker; served and as a file.
 // Usage: node page_test.js DIR (--list | CASE), DIR holding the built page.
 // A case that cannot run here says "skipped: why" (and fails under CI).
 'use strict';
 
 const assert = require('assert/strict');
+const fs = require('fs');
 const b = require('./browser');
 
 const PROMPT = 'Enter a number :';
@@ -26,29 +30,30 @@ function dialogueRows(count, numbers, mean) {
 
 const CASES = {
   // Typed at once on load (the terminal has the focus): the screen from its
-  // top-left corner (as drawn, and as a screen reader reads it), the cursor
-  // after the mean, the key's code as status, and no request beyond the
-  // page's own files. The policy is in force and refuses only the
-  // terminal's own <style> elements, whose rules the page applies as style
-  // sheets of its own: the cursor still shows.
+  // top-left corner (as drawn, and as a screen reader reads it: the rows
+  // that hold text, no blank ones), the cursor after the mean, the state
+  // and the key in words, and no request beyond the page's own files. The
+  // policy is in force and refuses nothing: the terminal's styles still
+  // apply (the cursor has its colour).
   async typical_run({page, requests, base}) {
     await b.waitForRows(page, ['Enter max:']);
+    await b.waitForStatus(page, 'type a number, then Enter');
     await typeLines(page, ['3', '10', '20', '30']);
     const s = await b.waitForRows(page, dialogueRows(3, [10, 20, 30], 20));
     assert.deepEqual(s.cursor, {row: 4, col: 'Average=20'.length});
-    // The same rows as a screen reader gets them.
     await page.waitForFunction((want) => {
-      const rows = [...document.querySelectorAll('.xterm-accessibility-tree > div')];
-      return want.every((w, i) => rows[i] && rows[i].textContent.replace(/\u00a0/g, ' ').trimEnd() === w);
+      const rows = [...document.querySelectorAll('#screen-text > div')].map((r) => r.textContent);
+      return JSON.stringify(rows) === JSON.stringify(want);
     }, dialogueRows(3, [10, 20, 30], 20), {timeout: 5000});
-    assert.equal(await page.textContent('#status'), 'running');
-    await page.keyboard.press('a');
-    assert.equal(await b.endStatus(page), 'status 97');
-    assert.deepEqual([...new Set(requests)].sort(), b.PAGE_FILES.map((f) => base + f).sort());
-    assert.deepEqual([...new Set(await page.evaluate(() => window.refused))], ['style-src-elem']);
+    assert.equal(await page.getAttribute('.xterm-rows', 'aria-hidden'), 'true');
+    await b.waitForStatus(page, 'press a key');
     const cursor = await page.evaluate(
         () => getComputedStyle(document.querySelector('.xterm-cursor')).backgroundColor);
     assert.notEqual(cursor, 'rgba(0, 0, 0, 0)', 'the cursor has no colour: the terminal\'s styles are missing');
+    await page.keyboard.press('a');
+    assert.equal(await b.endStatus(page), "ended: key 'a' (status 97)");
+    assert.deepEqual([...new Set(requests)].sort(), b.PAGE_FILES.map((f) => base + f).sort());
+    assert.deepEqual(await page.evaluate(() => window.refused), []);
   },
 
   // Left, Backspace and Up (the line before) as a Linux terminal has them.
@@ -66,7 +71,7 @@ const CASES = {
     await page.keyboard.press('Enter');                 // 21
     await b.waitForRows(page, dialogueRows(2, [29, 21], 25));
     await page.keyboard.press('Escape');
-    assert.equal(await b.endStatus(page), 'status 27');
+    assert.equal(await b.endStatus(page), 'ended: key Escape (status 27)');
   },
 
   // 300 numbers pasted at once, as into a terminal: each shows after its
@@ -76,10 +81,11 @@ const CASES = {
     await typeLines(page, ['300']);
     const numbers = Array.from({length: 300}, (_, i) => i % 5);
     await b.paste(page, numbers.join('\n') + '\n');
-    const rows = dialogueRows(300, numbers, 2).slice(-25);
+    const shown = await page.evaluate(() => document.querySelectorAll('.xterm-rows > div').length);
+    const rows = dialogueRows(300, numbers, 2).slice(-shown);
     await b.waitFor(page, 'the end of the pasted session', (s) => s.rows.join('\n') === rows.join('\n'));
     await page.keyboard.press('Enter');
-    assert.equal(await b.endStatus(page), 'status 13');
+    assert.equal(await b.endStatus(page), 'ended: key Enter (status 13)');
   },
 
   // A number's line that wraps, the window made narrower, then wider: each
@@ -92,8 +98,10 @@ const CASES = {
     await page.keyboard.type(digits);
     const line = PROMPT + digits;
     const laidOut = (cols) => ['Enter max:2', ...line.match(new RegExp(`.{1,${cols}}`, 'g'))];
-    await b.waitForRows(page, laidOut(80));
-    let before = 80;
+    // Fitted at load: the line's first row is as wide as the terminal.
+    const first = await b.waitFor(page, 'the line', (s) => s.rows.slice(1).join('') === line);
+    let before = first.rows[1].length;
+    assert.deepEqual(first.rows.slice(0, laidOut(before).length), laidOut(before));
     for (const [width, narrower] of [[500, true], [1100, false]]) {
       await page.setViewportSize({width, height: 700});
       const s = await b.waitFor(page, `the line in a window ${width} pixels wide`, (s) => {
@@ -106,7 +114,7 @@ const CASES = {
     await typeLines(page, ['', '4']);
     await b.waitFor(page, 'the result', (s) => s.rows.includes('Average=3'));
     await page.keyboard.press('b');
-    assert.equal(await b.endStatus(page), 'status 98');
+    assert.equal(await b.endStatus(page), "ended: key 'b' (status 98)");
   },
 
   // A count of 0: the report and the abnormal end on the screen, status 3.
@@ -114,34 +122,201 @@ const CASES = {
     await b.waitForRows(page, ['Enter max:']);
     await typeLines(page, ['0']);
     await b.waitForRows(page, ['Enter max:0', 'Floating point error: Domain.', 'Abnormal program termination', '']);
-    assert.equal(await b.endStatus(page), 'status 3');
+    assert.equal(await b.endStatus(page), 'ended: floating-point fault (status 3)');
   },
 
   // Ctrl-C at a number's line ends the run as an interrupt; in the key wait
   // it is the key 3, and the other final keys give their Linux codes (a
   // key with no character, Alt with a key among them, 0; Escape alone 27,
-  // told from Alt by its time). Each run after the first starts afresh
-  // from the top-left corner of a cleared screen.
+  // told from Alt by its time), each said in words. Each run after the
+  // first starts afresh from the top-left corner of a cleared screen.
   async ctrl_c_and_runs_again({page}) {
     await b.waitForRows(page, ['Enter max:']);
     await page.keyboard.type('12');
     await page.keyboard.press('Control+c');
     await b.waitForRows(page, ['Enter max:12^C']);
-    assert.equal(await b.endStatus(page), 'status 130');
-    const keys = [['Control+c', 3], ['Enter', 13], ['F1', 0], ['Alt+x', 0], ['Escape', 27], ['x', 120]];
-    for (const [key, status] of keys) {
+    assert.equal(await b.endStatus(page), 'interrupted (status 130)');
+    const keys = [
+      ['Control+c', 'key Ctrl-C (status 3)'],
+      ['Enter',     'key Enter (status 13)'],
+      ['F1',        'a key with no character (status 0)'],
+      ['Alt+x',     'a key with no character (status 0)'],
+      ['Escape',    'key Escape (status 27)'],
+      ['x',         "key 'x' (status 120)"],
+      ['Control+v', 'key Ctrl-V (status 22)'],
+      ['Shift+Tab', 'a key with no character (status 0)'],
+    ];
+    for (const [key, words] of keys) {
       await page.click('#again');
       await b.waitForRows(page, ['Enter max:', '']);
       await typeLines(page, ['-1']);
       await b.waitForRows(page, ['Enter max:-1', 'Average=0']);
+      await b.waitForStatus(page, 'press a key');
       await page.keyboard.press(key);
-      assert.equal(await b.endStatus(page), `status ${status}`, key);
+      assert.equal(await b.endStatus(page), `ended: ${words}`, key);
     }
+  },
+
+  // Text that comes with no key events (dictation, predictive text, a soft
+  // keyboard) reaches the line, and in the key wait is the key.
+  async text_without_keys({page}) {
+    await b.waitForRows(page, ['Enter max:']);
+    await page.keyboard.insertText('2');
+    await page.keyboard.press('Enter');
+    await page.keyboard.insertText('1 3');
+    await page.keyboard.press('Enter');
+    await b.waitForRows(page, ['Enter max:2', PROMPT + '1 3', PROMPT + 'Average=2']);
+    await b.waitForStatus(page, 'press a key');
+    await page.keyboard.insertText('7');
+    assert.equal(await b.endStatus(page), "ended: key '7' (status 55)");
+  },
+
+  // With a row selected, Ctrl+C and Ctrl+Shift+C put it on the clipboard
+  // and send nothing; Ctrl+V and Ctrl+Shift+V paste into the line, each as
+  // one paste; the next key after Ctrl+Q enters the line as it is (here
+  // Ctrl+C, shown as ^C).
+  async copy_and_paste({page}) {
+    await b.waitForRows(page, ['Enter max:']);
+    await typeLines(page, ['3']);
+    await b.waitForRows(page, ['Enter max:3', PROMPT]);
+    for (const copy of ['Control+c', 'Control+Shift+C']) {
+      await page.evaluate(() => navigator.clipboard.writeText(''));
+      await page.dblclick('.xterm-screen', {position: {x: 10, y: 8}});
+      await page.keyboard.press(copy);
+      const got = await page.evaluate(() => navigator.clipboard.readText());
+      assert.equal(got, 'Enter', copy);
+      await page.mouse.click(5, 100);  // the selection dropped
+    }
+    for (const [paste, text] of [['Control+v', '12'], ['Control+Shift+V', '34']]) {
+      await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+      await page.keyboard.press(paste);
+      await page.keyboard.press('Enter');
+    }
+    await page.keyboard.press('Control+q');
+    await page.keyboard.press('Control+c');
+    await b.waitForRows(page, ['Enter max:3', PROMPT + '12', PROMPT + '34', PROMPT + '^C']);
+    // ^C is no number: the read fails and the mean of 12, 34 and 0 follows.
+    await page.keyboard.press('Enter');
+    await b.waitFor(page, 'the mean', (s) => s.rows[4] === 'Average=15.333333');
+    await page.keyboard.press('z');
+    assert.equal(await b.endStatus(page), "ended: key 'z' (status 122)");
+  },
+
+  // The keyboard alone: at the end the focus is on "Run again", but the
+  // final key itself (held, so that it repeats, then let go) starts no
+  // run; a fresh Enter or Space does. Shift+Tab leaves the line being
+  // typed, which stays as it was.
+  async keyboard_alone({page}) {
+    for (const [key, words] of [['Enter', 'ended: key Enter (status 13)'], ['Space', 'ended: key Space (status 32)']]) {
+      await b.waitForRows(page, ['Enter max:']);
+      await typeLines(page, ['-1']);
+      await b.waitForStatus(page, 'press a key');
+      await page.keyboard.down(key);
+      await b.endStatus(page);
+      await page.keyboard.down(key);  // held: repeats
+      await page.keyboard.down(key);
+      await page.keyboard.up(key);
+      await new Promise((r) => setTimeout(r, 300));
+      assert.equal(await page.textContent('#status'), words);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'again', key);
+      await page.keyboard.press(key);
+      await b.waitForStatus(page, 'type a number, then Enter');
+    }
+    await page.keyboard.type('5');
+    await page.keyboard.press('Shift+Tab');
+    assert.notEqual(await page.evaluate(() => document.activeElement.className), 'xterm-helper-textarea');
+    await page.keyboard.type('6');  // typed elsewhere: not in the line
+    await page.focus('.xterm-helper-textarea');
+    await page.keyboard.type('7');
+    await b.waitForRows(page, ['Enter max:57']);
+    assert.equal(await page.textContent('#status'), 'type a number, then Enter');
+  },
+
+  // Without WebAssembly the page says so, and the console stays quiet.
+  async no_webassembly({page}) {
+    await b.waitForStatus(page, 'cannot run: this browser has no WebAssembly, which the program needs');
+  },
+
+  // Without JavaScript the page says what it needs.
+  async no_javascript({page}) {
+    assert.match(await page.innerText('main'), /needs\s+JavaScript and WebAssembly/);
+    assert.equal(await page.textContent('#status'), '');
+  },
+
+  // axe-core's rules find nothing on the page: at a prompt, in the key
+  // wait, and at the end with its button. (Its rule for a level-one
+  // heading takes the terminal filling the window for a modal and lets it
+  // pass: a reader's outline finds the heading.)
+  async accessibility({page}) {
+    assert.equal(await page.getByRole('heading', {level: 1}).count(), 1);
+    const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+    await page.evaluate(axe);
+    const check = async (when) => {
+      const found = await page.evaluate(async () => (await window.axe.run()).violations
+          .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+      assert.deepEqual(found, [], when);
+    };
+    await b.waitForRows(page, ['Enter max:']);
+    await check('at a prompt');
+    await typeLines(page, ['2', '1', '2']);
+    await b.waitForStatus(page, 'press a key');
+    await check('in the key wait');
+    await page.keyboard.press('q');
+    await b.endStatus(page);
+    await check('at the end');
   },
 };
 
+// Opened on a desktop and on a phone (touch, then turned and back): the
+// terminal fills its box from the start and after each turn (its rows and
+// columns within a cell of it); a long line typed scrolls nothing
+// sideways, and the cursor and the status line stay in sight.
+const VIEWPORTS = {
+  desktop: {viewport: {width: 1280, height: 800}, turns: []},
+  phone: {viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true,
+          turns: [{width: 844, height: 390}, {width: 390, height: 844}]},
+};
+async function isFitted(page, where) {
+  await page.waitForFunction(() => {
+    const box = document.getElementById('terminal').getBoundingClientRect();
+    const rows = [...document.querySelectorAll('.xterm-rows > div')];
+    const cell = rows[0].getBoundingClientRect().height;
+    const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+    const down = box.height - 8 - rows.length * cell, across = box.width - 8 - screen.width;
+    return down >= 0 && down < cell && across >= 0 && across < 2 * cell;  // a scroll bar's room across
+  }, null, {timeout: 5000}).catch(() => assert.fail(`the terminal is not fitted in ${where}`));
+}
+for (const [name, {turns, ...options}] of Object.entries(VIEWPORTS)) {
+  CASES[`fitted_${name}`] = async function ({page}) {
+    await b.waitForRows(page, ['Enter max:']);
+    await isFitted(page, JSON.stringify(options.viewport));
+    for (const turn of turns) {
+      await page.setViewportSize(turn);
+      await isFitted(page, JSON.stringify(turn));
+    }
+    await page.keyboard.type('1'.repeat(150));
+    await b.waitFor(page, 'the long line', (s) => s.rows.join('').endsWith('1'.repeat(150)));
+    const seen = await page.evaluate(() => {
+      const cursor = document.querySelector('.xterm-cursor').getBoundingClientRect();
+      const end = document.getElementById('end').getBoundingClientRect();
+      return {wide: document.documentElement.scrollWidth, scrollX, scrollY,
+              cursor: cursor.right <= innerWidth && cursor.bottom <= end.top, status: end.bottom <= innerHeight};
+    });
+    const {width} = options.viewport;
+    assert.deepEqual(seen, {wide: width, scrollX: 0, scrollY: 0, cursor: true, status: true});
+  };
+}
+
+// Each case's browser, where it is not the default one.
+const OPTIONS = {
+  ...Object.fromEntries(Object.entries(VIEWPORTS).map(([n, {turns, ...o}]) => [`fitted_${n}`, o])),
+  copy_and_paste: {permissions: ['clipboard-read', 'clipboard-write']},
+  no_webassembly: {before: () => delete window.WebAssembly},
+  no_javascript: {javaScriptEnabled: false},
+};
+
 // Each case runs served; those here also from the file itself.
-const FROM_FILE = ['typical_run', 'fault_course'];
+const FROM_FILE = ['typical_run', 'fault_course', 'no_javascript'];
 
 function ids() {
   return [...Object.keys(CASES).map((c) => `served.${c}`), ...FROM_FILE.map((c) => `file.${c}`)];
@@ -161,9 +336,10 @@ async function main() {
     console.log(`skipped: ${why}`);
     return 0;
   }
-  const opened = await b.openPage(dir, how);
+  const opened = await b.openPage(dir, how, OPTIONS[name]);
   try {
     await CASES[name](opened);
+    assert.deepEqual(opened.messages, [], 'the browser\'s console');
   } finally {
     await opened.close();
   }
