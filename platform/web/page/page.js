@@ -87,7 +87,7 @@
 
   var restart = averageRestartGuard(again, run);
   function ended(code) {
-    if (doing === 'line') how = {interrupted: true};
+    if (doing === 'line' && !how) how = {interrupted: true};
     doing = 'ended';
     status.textContent = endWords(how, code);
     again.hidden = false;
