@@ -9,7 +9,7 @@
 #include "platform/posix/same_device.h"
 #include "platform/posix/screen.h"
 #include "platform/posix/signals.h"
-#include "platform/posix/terminal.h"
+#include "platform/posix/tty_modes.h"
 #include "platform/posix/tty_port.h"
 #include "terminal/byte_console.h"
 
@@ -26,7 +26,7 @@ struct console_terminal final : console_route {
   // Handle 0 is read through the line editor while it is the terminal in
   // line mode (not during the key wait, and not once a test has pointed
   // the handle elsewhere).
-  bool takes_input(int fd) override { return terminal_line_mode() && fd == terminal_fd(); }
+  bool takes_input(int fd) override { return tty_in_line_mode() && fd == tty_fd(); }
   long read_line(void* buf, std::size_t n) override { return layer.read_line(buf, n); }
   // The prompt on the terminal tells the line editor where its line starts.
   void wrote(int fd, const void* buf, std::size_t n) override {
@@ -39,10 +39,10 @@ console_terminal tty;
 
 void console_start() {
   int fd = handle_fd(0);
-  if (is_terminal(0) && terminal_save(fd)) {
+  if (is_terminal(0) && tty_save(fd)) {
     signals_start();
-    if (terminal_enter()) {
-      tty.port.open(terminal_fd(), terminal_echo_fd());
+    if (tty_enter()) {
+      tty.port.open(tty_fd(), tty_echo_fd());
       same_device_start(tty.screen, fd);
       handles_route(&tty);
     }
@@ -56,9 +56,9 @@ void console_clear() {
 }
 
 console_key console_read_key() {
-  if (!terminal_key_mode_begin()) return {};
+  if (!tty_key_mode_begin()) return {};
   console_key k = tty.layer.read_key();
-  terminal_key_mode_end();
+  tty_key_mode_end();
   return k;
 }
 

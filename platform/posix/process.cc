@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include "platform/posix/signals.h"
-#include "platform/posix/terminal.h"
+#include "platform/posix/tty_modes.h"
 
 namespace platform {
 
 void _exit(int status) {
-  terminal_restore();
+  tty_restore();
   ::_exit(status & 0xFF);
 }
 

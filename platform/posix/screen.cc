@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "platform/posix/io.h"
-#include "platform/posix/terminal.h"
+#include "platform/posix/tty_modes.h"
 
 namespace platform {
 namespace {
@@ -90,19 +90,18 @@ const char* screen_param(const char* seq, int n) {
 }
 
 int screen_clear() {
-  if (tty < 0 || !terminal_in_foreground(tty)) return -1;
+  if (tty < 0 || !tty_in_foreground(tty)) return -1;
   write_all(tty, clear_seq, clear_len);
   return tty;
 }
 
-terminal::geometry screen_geometry() {
+terminal::geometry screen_geometry(int cols, int rows) {
   terminal::geometry g;
   g.wraps = caps.wraps;
   g.late_wrap = caps.late_wrap;
-  const struct termios& t = terminal_line_settings();
+  const struct termios& t = tty_line_settings();
   g.lf_returns = (t.c_oflag & OPOST) && (t.c_oflag & ONLCR);
-  int cols = terminal_columns();
-  g.height = terminal_rows();
+  g.height = rows > 0 ? rows : 0;
   cols = cols > 0 ? cols : caps.cols > 0 ? caps.cols : 80;
   g.width = cols;
   g.mode = caps.moves() ? terminal::layout::across_rows : terminal::layout::one_row;

@@ -29,12 +29,13 @@ const char* screen_param(const char* cap, int n);
 // screen alone). Result: the descriptor of the terminal cleared, or -1.
 int screen_clear();
 
-// The geometry the line editor lays its line out with: the terminal's
-// width (asked each time, since a resize may change it; the terminal
-// description's figure or 80 when the terminal does not say), how it wraps,
+// The geometry the line editor lays its line out with, for a window of
+// cols columns and rows rows as the terminal reports them (0 where it does
+// not say): the width (the terminal description's figure or 80 when the
+// terminal does not say), the height, how it wraps,
 // and whether LF returns to column 0. A terminal that lacks the sequences
 // for moving up a row or to a column is given terminal::layout::one_row: the editor
 // then keeps the line within its row.
-terminal::geometry screen_geometry();
+terminal::geometry screen_geometry(int cols, int rows);
 
 }  // namespace platform

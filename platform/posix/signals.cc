@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <csignal>
 
-#include "platform/posix/terminal.h"
-#include "platform/posix/tty_port.h"
+#include "platform/posix/tty_events.h"
+#include "platform/posix/tty_modes.h"
 
 namespace platform {
 namespace {
@@ -52,7 +52,7 @@ void on_ending(int sig, siginfo_t* info, void*) {
   // a kill): shown as the terminal would have echoed it, had line mode not
   // taken the echo over.
   if ((sig == SIGINT || sig == SIGQUIT) && info && from_kernel(*info)) {
-    terminal_echo_signal_key(sig);
+    tty_echo_signal_key(sig);
   }
   signal_give_back(sig);
   // Still blocked while this handler runs: delivered with its default
@@ -93,20 +93,20 @@ void on_stop(int sig) {
   raise(sig);  // stops here until continued
   sigprocmask(SIG_SETMASK, &old, nullptr);
   install(sig, on_stop, true);
-  terminal_queue_changed();
-  terminal_resume();
+  tty_resume();
+  mark_continued();
   errno = e;
 }
 
 void on_continue(int) {
   int e = errno;
-  terminal_queue_changed();
-  terminal_resume();
+  tty_resume();
+  mark_continued();
   errno = e;
 }
 
 // The window changed size: the line is drawn again for the new width.
-void on_resize(int) { terminal_redraw_due(); }
+void on_resize(int) { mark_resized(); }
 
 // Whether sig is to be taken: it was not ignored at start.
 bool takes(int sig) {
@@ -126,7 +126,7 @@ void take_ending(int sig) {
 }  // namespace
 
 void signal_give_back(int sig) {
-  terminal_restore();
+  tty_restore();
   set_default(sig);
 }
 

@@ -12,14 +12,11 @@
 
 #include "platform/posix/io.h"
 #include "platform/posix/screen.h"
-#include "platform/posix/terminal.h"
+#include "platform/posix/tty_events.h"
+#include "platform/posix/tty_modes.h"
 
 namespace platform {
 namespace {
-
-// Set by the stop and continue handlers, taken before the next byte: a
-// static of this type, since a handler can touch nothing else safely.
-volatile sig_atomic_t recount = 0;
 
 // A setting of the terminal's editing characters, -1 where it is off.
 int setting(const struct termios& t, int which) {
@@ -62,8 +59,6 @@ int nonblocking_twin(int fd) {
 
 }  // namespace
 
-void terminal_queue_changed() { recount = 1; }
-
 unix_terminal::~unix_terminal() {
   if (quick >= 0) ::close(quick);
 }
@@ -73,6 +68,7 @@ void unix_terminal::open(int in_fd, int out_fd) {
   fd = in_fd;
   out = out_fd;
   quick = nonblocking_twin(in_fd);
+  window.open(in_fd);
   queued = 0;
   counted = false;
 }
@@ -90,8 +86,7 @@ void unix_terminal::count() {
 }
 
 bool unix_terminal::queued_now() {
-  if (recount) {
-    recount = 0;
+  if (queue_changed_take()) {
     queued = 0;
     counted = false;
   }
@@ -143,7 +138,7 @@ int unix_terminal::wait_or_wake(long deadline) {
     holding = true;
   }
   for (;;) {
-    if (terminal_redraw_marked()) {
+    if (events_marked()) {
       // A signal of the same event held back till now (the continue that
       // follows a stop's own handler) comes in here and marks again what
       // the caller is about to take with the events.
@@ -160,7 +155,7 @@ int unix_terminal::wait_or_wake(long deadline) {
 long unix_terminal::arrived(unsigned char* buf, std::size_t n, long deadline, bool wake) {
   if (queued_now()) {
     // No wait, but a mark made meanwhile is still seen before the next key.
-    if (wake && terminal_redraw_marked()) return kWoken;
+    if (wake && events_marked()) return kWoken;
     long got = take(buf, n, true);
     if (got != 0) return got;
     // The count was stale (see nonblocking_twin): what comes is waited for,
@@ -168,7 +163,7 @@ long unix_terminal::arrived(unsigned char* buf, std::size_t n, long deadline, bo
     // canonical settings may count bytes that no read can have yet.
   }
   if (deadline == kNow || (deadline != kForever && deadline <= now())) return 0;
-  terminal_wait_begins();
+  window.wait_begins();
   if (wake) {
     int w = wait_or_wake(deadline);
     if (w <= 0) return w == 0 ? 0 : kWoken;
@@ -178,23 +173,20 @@ long unix_terminal::arrived(unsigned char* buf, std::size_t n, long deadline, bo
   return take(buf, n, false);
 }
 
-terminal::port_events unix_terminal::take_events() {
-  terminal::port_events ev;
-  ev.resized = terminal_take_redraw();
-  ev.continued = terminal_take_continued();
-  return ev;
-}
+terminal::port_events unix_terminal::take_events() { return events_take(); }
 
 void unix_terminal::write(const char* s, std::size_t n) {
   if (out >= 0) write_all(out, s, n);
 }
 
-terminal::geometry unix_terminal::size() { return screen_geometry(); }
+terminal::geometry unix_terminal::size() {
+  return screen_geometry(window.columns(), window.rows());
+}
 
 const terminal::line_caps& unix_terminal::caps() { return screen_line_caps(); }
 
 terminal::edit_chars unix_terminal::chars() {
-  const struct termios& t = terminal_line_settings();
+  const struct termios& t = tty_line_settings();
   terminal::edit_chars c;
   c.erase = setting(t, VERASE);
   c.kill = setting(t, VKILL);
@@ -205,9 +197,9 @@ terminal::edit_chars unix_terminal::chars() {
   return c;
 }
 
-bool unix_terminal::in_foreground() { return terminal_in_foreground(fd); }
+bool unix_terminal::in_foreground() { return tty_in_foreground(fd); }
 
-void unix_terminal::wait_for_foreground() { terminal_wait_for_foreground(); }
+void unix_terminal::wait_for_foreground() { tty_wait_for_foreground(); }
 
 void unix_terminal::wait_done() {
   if (!holding) return;

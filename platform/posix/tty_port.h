@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The terminal layer's port over a Unix terminal in a non-canonical mode:
 // its bytes with the queue counted once per burst, the waits that the
-// stop, continue and resize signals end, its settings' editing
-// characters, and the screen's geometry and capabilities.
+// stop, continue and resize signals end (their marks, tty_events.h, are
+// its events), its settings' editing characters, and the screen's
+// geometry and capabilities.
 #pragma once
 
 #include <csignal>
 #include <cstddef>
 
+#include "platform/posix/tty_events.h"
 #include "terminal/port.h"
 
 namespace platform {
@@ -71,11 +73,8 @@ class unix_terminal final : public terminal::terminal_port {
   // The signal mask as it was before the first wait held the signals back.
   sigset_t let_in;
   bool holding = false;
+  // The window's size, asked again after a resize or continue.
+  window_size window;
 };
-
-// The terminal's queue may have been read by another process (the shell,
-// while this one was stopped): it is counted afresh before the next byte.
-// Async-signal-safe.
-void terminal_queue_changed();
 
 }  // namespace platform
