@@ -215,9 +215,11 @@ after_wake on_wake(line_take& t, const key& k) {
   if (ev.interrupted) return after_wake::interrupt;
   after_wake done = woken ? after_wake::skip : after_wake::dispatch;
   // A resize seen only now (its signal ignored, say) is drawn for as well;
-  // one that kept the width (the height changed) leaves the line as it is.
+  // one that kept the width (the height changed) leaves the line as it is,
+  // only its rows on the screen counted anew.
   geometry now = t.port.size();
   bool resized = now.width != e.g.width || now.mode != e.g.mode;
+  if (now.height != e.g.height) e.set_height(now.height);
   if (!ev.continued && !resized) return done;
   // Echo not yet written when a stop came in the middle of a burst is
   // dropped: the line is drawn afresh from the row the cursor is on, at

@@ -105,6 +105,15 @@ struct line_view {
   // kept to one row, the row drawn again.
   void redraw_line() { redraw_here(true, g); }
 
+  // The window's height is now h, its width kept: a terminal keeps the
+  // cursor on the screen, the rows above it going to its history when it
+  // shrinks below the cursor's row, so the line's rows on the screen are
+  // counted from there. Nothing is drawn.
+  void set_height(int h) {
+    g.height = h;
+    note_row();
+  }
+
   // Enter: the cursor to the start of the row after the line, by `end`
   // (CR LF, or LF where the terminal adds the CR); only to the row start
   // when the cursor already stands at the start of the row after the line.

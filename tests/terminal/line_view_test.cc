@@ -23,12 +23,19 @@ using testing_support::sparse_caps;
 // full_at_once: every sequence, but said to wrap at once (TERM=ansi), while
 // the terminal may in truth wait for the next character as most do. row:
 // nothing at all, and the editor keeps the line to its row.
-enum class term { full, sparse, bare, full_at_once, row };
+// no_clears: every move, the late wrap, but no clearing sequence, so
+// blanks are written with spaces.
+enum class term { full, sparse, bare, full_at_once, row, no_clears };
 
 line_caps caps_of(term t) {
   switch (t) {
     case term::full: return full_caps();
     case term::sparse: return sparse_caps();
+    case term::no_clears: {
+      line_caps c = full_caps();
+      c.clear_eol[0] = c.clear_eos[0] = '\0';
+      return c;
+    }
     case term::full_at_once: {
       line_caps c = full_caps();
       c.late_wrap = false;
@@ -133,6 +140,15 @@ const step_case kCases[] = {
     // Drawn again on this row (after a stop): from the row's start, no
     // clear from there.
     {"redraw_on_this_row", term::full, 80, 0, "12<", 'L', "\r12\033[J\b", {0, 1, false}},
+    // Late wrap and every move, but no clear: blanks written with spaces
+    // take the whole of a line that ended at a pending wrap, also across
+    // the wrap, and the cursor comes back by a known start.
+    {"no_clears_backspace_at_a_pending_wrap", term::no_clears, 20, 18, "12", 'B',
+     "\r\033[20G \r\033[20G", {0, 19, false}},
+    {"no_clears_kill_to_a_pending_wrap", term::no_clears, 20, 16, "1234<<<", 'K',
+     "   \r\033[18G", {0, 17, false}},
+    {"no_clears_kill_across_the_wrap", term::no_clears, 20, 18, "123<<", 'K',
+     "  \033[1A\033[20G", {0, 19, false}},
     // Kept to one row of 10 columns from column 4: five cells show, the last
     // column never written; the window moves half its width on at an edge.
     {"row_fills", term::row, 10, 4, "1234", '5', "5", {0, 9, false}},

@@ -24,9 +24,10 @@ struct arrival {
   int width = 0;            // a resize to this width
   bool continued = false;   // a stop and continue
   bool interrupted = false; // the console's own interrupt
+  int height = 0;           // a resize to this height
 };
 inline arrival at(long t, std::string bytes) { return {t, std::move(bytes)}; }
-inline arrival resize_at(long t, int width) { return {t, "", width}; }
+inline arrival resize_at(long t, int width, int height = 0) { return {t, "", width, false, false, height}; }
 inline arrival continue_at(long t) { return {t, "", 0, true}; }
 inline arrival interrupt_at(long t) { return {t, "", 0, false, true}; }
 
@@ -99,10 +100,9 @@ class recorded_port final : public terminal::terminal_port {
   void mark_due() {
     while (next_ < script_.size() && script_[next_].at <= clock_ && script_[next_].bytes.empty()) {
       const arrival& a = script_[next_++];
-      if (a.width) {
-        window.width = a.width;
-        marks_.resized = true;
-      }
+      if (a.width) window.width = a.width;
+      if (a.height) window.height = a.height;
+      marks_.resized |= a.width || a.height;
       marks_.continued |= a.continued;
       marks_.interrupted |= a.interrupted;
     }

@@ -123,6 +123,10 @@ const line_case kLines[] = {
     // on that row again, not the whole prompt the terminal wrapped.
     {"row_redraw_under_a_wrapped_prompt", 10, "Enter a number :",
      {at(0, "12"), at(100, "\x0c"), at(200, "\r")}, "12|\rmber :12 \b|\r\n", "12\r\n|<0>", true},
+    // Kept to one row with exactly the two cells it needs after the
+    // prompt: the line stays on that row, and ^L draws it after the prompt.
+    {"row_with_two_cells_after_the_prompt", 5, "> ", {at(0, "1"), at(100, "\x0c"), at(200, "\r")},
+     "1|\r> 1 \b|\r\n", "1\r\n|<0>", true},
     // Escape alone does nothing; a key that comes after the sequence wait
     // is a key of its own; one sent with it is Alt with that key.
     {"escape_then_late_key", 80, "> ", {at(0, "\x1b"), at(600, "x"), at(700, "\r")}, "x|\r\n",
@@ -149,6 +153,11 @@ const line_case kLines[] = {
     // The console's interrupt: shown, and the read ends.
     {"interrupt_char", 80, "> ", {at(0, "12\x03")}, "12^C\r\n", "<-2>"},
     {"interrupt_event", 80, "> ", {at(0, "12"), interrupt_at(100)}, "12|^C\r\n", "<-2>"},
+    // With the cursor inside the line, ^C is shown at its end, not over its
+    // tail.
+    {"interrupt_char_inside", 80, "> ", {at(0, "12\x1b[D\x03")}, "12\b2^C\r\n", "<-2>"},
+    {"interrupt_event_inside", 80, "> ", {at(0, "12\x1b[D"), interrupt_at(100)}, "12\b|2^C\r\n",
+     "<-2>"},
     // A resize while a line is typed: the cursor's row drawn again at the
     // new width; a continue: the prompt and the line again on this row.
     {"resize", 20, "Enter a number :", {at(0, "123456"), resize_at(100, 10), at(200, "\r")},
@@ -157,6 +166,44 @@ const line_case kLines[] = {
      "12|\r> 12\033[J|3\r\n", "123\r\n|<0>"},
     {"resize_same_width", 80, "> ", {at(0, "12"), resize_at(100, 80), at(200, "3\r")},
      "12|3\r\n", "123\r\n|<0>"},
+    // In the middle of a burst (a paste, its rest still queued): after a
+    // resize the echo so far goes out first and the cursor's row is drawn
+    // for the new width; after a continue the unwritten echo is dropped
+    // and the line drawn whole, so nothing is lost or written twice.
+    {"resize_in_a_burst", 20, "> ",
+     {at(0, "abcdefghijklmnopqrstuvwxy"), resize_at(0, 10), at(0, "z\r")},
+     "abcdefghijklmnopqrstuvwxy|\033[1A\rijklmnopqrstuvwxy\033[Jz\r\n",
+     "abcdefghijklmnopqrstuvwxyz\r\n|<0>"},
+    {"continue_in_a_burst", 20, "> ", {at(0, "abc"), continue_at(0), at(0, "def\r")},
+     "\r> abc\033[Jdef\r\n", "abcdef\r\n|<0>"},
+    // The window's height shrunk to two rows under a line of three: the
+    // terminal keeps the cursor on its bottom row, the line's first row
+    // going to its history, so ^L draws from the screen's top row.
+    {"height_shrunk_below_the_line", 20, "> ",
+     {at(0, "1\r2\r3\r"), at(100, "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz"),
+      resize_at(200, 20, 2), at(300, "\x0c"), at(400, "\r")},
+     "1\r\n|2\r\n|3\r\n|abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz|"
+     "\033[1A\rstuvwxyzabcdefghijklmnopqrstuvwxyz\033[J|\r\n",
+     "1\r\n|2\r\n|3\r\n|abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz\r\n|<0>"},
+    // Redraws in a row, each counting the rows above the line anew: a
+    // narrowing that puts the line's first row off the top, then ^L from
+    // the top row; a widening that brings it back, drawn from the prompt;
+    // the next line after a redraw, its ^L from that line's own first row.
+    {"resize_then_redraw", 20, "> ",
+     {at(0, "abcdefghijklmnopqrstuvwxyz"), resize_at(100, 10), at(200, "\x0c"), at(300, "\r")},
+     "abcdefghijklmnopqrstuvwxyz|\033[1A\rijklmnopqrstuvwxyz\033[J|\033[1A\rijklmnopqrstuvwxyz\033[J|\r\n",
+     "abcdefghijklmnopqrstuvwxyz\r\n|<0>"},
+    {"two_resizes", 20, "> ",
+     {at(0, "abcdefghijklmnopqrstuvwxyz"), resize_at(100, 10), resize_at(200, 15), at(300, "\r")},
+     "abcdefghijklmnopqrstuvwxyz|\033[1A\rijklmnopqrstuvwxyz\033[J|"
+     "\033[1A\r> abcdefghijklmnopqrstuvwxyz\033[J|\r\n",
+     "abcdefghijklmnopqrstuvwxyz\r\n|<0>"},
+    {"the_next_line_after_a_redraw", 20, "> ",
+     {at(0, "abcdefghijklmnopqrstuvwxyz"), resize_at(100, 10), at(200, "\r"),
+      at(300, "abcdefghijklmnopqrstuvwxyz\x0c"), at(400, "\r")},
+     "abcdefghijklmnopqrstuvwxyz|\033[1A\rijklmnopqrstuvwxyz\033[J|\r\n|"
+     "abcdefghijklmnopqrstuvwxyz\033[2A\r> abcdefghijklmnopqrstuvwxyz\033[J|\r\n",
+     "abcdefghijklmnopqrstuvwxyz\r\n|abcdefghijklmnopqrstuvwxyz\r\n|<0>"},
     // A prompt that fills its row exactly: ^L draws it again, the line
     // then on the next row, also once a key typed there was taken out
     // (the next key then on that row, not one lower); the same after a
@@ -305,6 +352,10 @@ TEST(SessionKeyWait, EachKeyIsTakenWholeOnItsTimes) {
   } cases[] = {
       {{at(0, "ab")}, "a b"},
       {{at(0, "\xc3\xa9")}, "\xc3 end"},
+      // A character's bytes split over two bursts: still one key, nothing
+      // of it left over.
+      {{at(0, "\xc3"), at(50, "\xa9")}, "\xc3 end"},
+      {{at(0, "\xe6\xbc"), at(50, "\xa2")}, "\xe6 end"},
       {{at(0, "\x1b")}, "\x1b end"},
       {{at(0, "\x1b"), at(50, "[A"), at(60, "x")}, "key x"},
       {{at(0, "\x1b"), at(150, "[A")}, "\x1b ["},
