@@ -170,8 +170,8 @@ dist:
 	@echo "average-$(VERSION).tar.gz"
 
 # The downloads, built from the committed tree (tools/release): each Linux
-# machine's static program and the Windows one, each tried before it is
-# packed, and SHA256SUMS, in $(RELEASE)/.
+# machine's static program, the Windows one and the page, each tried before
+# it is packed, and SHA256SUMS, in $(RELEASE)/.
 RELEASE ?= build-release
 release:
 	$(call deps,release)

@@ -26,10 +26,12 @@ enum host_event : unsigned { host_resized = 1 };
 // What the program is doing, or how its run ends, as told to the host
 // (average_host_state), so that a page can say it in words: the exit status
 // alone does not tell the key Ctrl-C (3) from the fault course (3).
+// host_took_key's detail is the key's byte, or -1 for a key with no
+// character.
 enum host_state : int {
   host_awaits_line = 1,  // a typed line (a number) is awaited
   host_awaits_key = 2,   // the final key is awaited
-  host_took_key = 3,     // the final key is taken; detail: its byte, or -1 for a key with no character
+  host_took_key = 3,     // the final key is taken
   host_fault = 4,        // the fault course has begun
 };
 

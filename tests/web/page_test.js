@@ -158,28 +158,38 @@ const CASES = {
   },
 
   // Text that comes with no key events (dictation, predictive text, a soft
-  // keyboard) reaches the line, and in the key wait is the key.
+  // keyboard's insertText) and an input method's composition, once
+  // committed, reach the line; in the key wait such text is the key.
   async text_without_keys({page}) {
+    const cdp = await page.context().newCDPSession(page);
+    const inserted = (t) => page.keyboard.insertText(t);
+    const composed = async (t) => {
+      for (let i = 1; i <= t.length; ++i) {
+        await cdp.send('Input.imeSetComposition', {text: t.slice(0, i), selectionStart: i, selectionEnd: i});
+      }
+      await cdp.send('Input.insertText', {text: t});
+    };
     await b.waitForRows(page, ['Enter max:']);
-    await page.keyboard.insertText('2');
-    await page.keyboard.press('Enter');
-    await page.keyboard.insertText('1 3');
-    await page.keyboard.press('Enter');
-    await b.waitForRows(page, ['Enter max:2', PROMPT + '1 3', PROMPT + 'Average=2']);
+    for (const [put, text] of [[inserted, '2'], [composed, '13'], [inserted, '5']]) {
+      await put(text);
+      await page.keyboard.press('Enter');
+    }
+    await b.waitForRows(page, ['Enter max:2', PROMPT + '13', PROMPT + '5', 'Average=9']);
     await b.waitForStatus(page, 'press a key');
-    await page.keyboard.insertText('7');
+    await inserted('7');
     assert.equal(await b.endStatus(page), "ended: key '7' (status 55)");
   },
 
-  // With a row selected, Ctrl+C and Ctrl+Shift+C put it on the clipboard
-  // and send nothing; Ctrl+V and Ctrl+Shift+V paste into the line, each as
-  // one paste; the next key after Ctrl+Q enters the line as it is (here
-  // Ctrl+C, shown as ^C).
+  // With a row selected, Ctrl+C, Ctrl+Shift+C and Cmd+C put it on the
+  // clipboard and send nothing; Ctrl+V and Ctrl+Shift+V paste into the
+  // line, each as one paste (Cmd+V is left to the browser, whose paste key
+  // it is on macOS only); the next key after Ctrl+Q enters the line as it
+  // is (here Ctrl+C, shown as ^C).
   async copy_and_paste({page}) {
     await b.waitForRows(page, ['Enter max:']);
     await typeLines(page, ['3']);
     await b.waitForRows(page, ['Enter max:3', PROMPT]);
-    for (const copy of ['Control+c', 'Control+Shift+C']) {
+    for (const copy of ['Control+c', 'Control+Shift+C', 'Meta+c']) {
       await page.evaluate(() => navigator.clipboard.writeText(''));
       await page.dblclick('.xterm-screen', {position: {x: 10, y: 8}});
       await page.keyboard.press(copy);

@@ -19,9 +19,10 @@ function averageKeyGoesToTerminal(e, doing, term) {
   var cmd = e.metaKey && !e.ctrlKey && !e.altKey;
   var typing = doing === 'starting' || doing === 'line';
   if ((ctrl || cmd) && key === 'c' && term.hasSelection()) {
-    // Ctrl+C and Cmd+C are the browser's own copy; Ctrl+Shift+C is not, so
-    // it is asked for here (the terminal then fills the clipboard).
-    if (e.type === 'keydown' && ctrl && e.shiftKey) {
+    // Ctrl+C is the browser's own copy (of the terminal's selection, which
+    // the terminal puts on the clipboard); Ctrl+Shift+C is no copy key of
+    // the browser's, nor Cmd+C outside macOS, so the copy is asked for here.
+    if (e.type === 'keydown' && (cmd || e.shiftKey)) {
       e.preventDefault();
       document.execCommand('copy');
     }
