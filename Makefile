@@ -3,7 +3,6 @@
 # need (tools/deps) and configure and build as needed on a fresh clone.
 BUILD   ?= build
 CHECKED ?= build-checked
-AARCH64 ?= build-aarch64
 # The Debian architecture of `make test-cross` (i386, armhf, s390x, ppc64el, ...).
 ARCH    ?= s390x
 CROSS   ?= build-cross-$(ARCH)
@@ -23,10 +22,13 @@ VERSION := $(shell tools/version)
 DEPS ?= yes
 deps = $(if $(filter no,$(DEPS)),@:,@tools/deps) $(1)
 
+# Each build tree is configured by a preset of CMakePresets.json, which
+# names every configuration made here; the tree is still the variable's.
 # $(BUILD) is configured with the suite only once a target asks for it
-# (`make`, `make test`); `make run` alone configures it without, and the
-# first `make test` afterwards adds the suite to the same tree.
-CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# (`make`, `make test`: the suite preset); `make run` alone configures it
+# without (the program preset), and the first `make test` afterwards adds
+# the suite to the same tree.
+preset = cmake --preset $(1) -B $(2)
 suite_on  = grep -qx 'BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null
 
 # The sub-makes CMake starts would otherwise announce every directory.
@@ -37,13 +39,13 @@ MAKEFLAGS += --no-print-directory
 
 all:
 	$(call deps,program suite)
-	@test -f $(BUILD)/Makefile && $(suite_on) || $(CONFIGURE) -DBUILD_TESTING=ON
+	@test -f $(BUILD)/Makefile && $(suite_on) || $(call preset,suite,$(BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The program alone, without the test binaries.
 program:
 	$(call deps,program)
-	@test -f $(BUILD)/Makefile || $(CONFIGURE) -DBUILD_TESTING=OFF
+	@test -f $(BUILD)/Makefile || $(call preset,program,$(BUILD))
 	cmake --build $(BUILD) -j $(JOBS) --target average
 
 # The program's exit status is the key's code, which make would take for a
@@ -56,16 +58,6 @@ test: all
 	@cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS); status=$$?; \
 	  $(CURDIR)/tests/skip_report .; exit $$status
 
-# The whole suite on a cross build for 64-bit ARM, run under user-mode
-# emulation (needs g++-aarch64-linux-gnu, qemu-user and the arm64 -dev
-# packages; tools/deps aarch64 lists them).
-test-aarch64:
-	$(call deps,aarch64)
-	@test -f $(AARCH64)/Makefile || cmake -S . -B $(AARCH64) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
-	cmake --build $(AARCH64) -j $(JOBS)
-	cd $(AARCH64) && ctest --output-on-failure --no-tests=error -j $(JOBS)
-
 # The whole suite on a cross build for the Debian architecture ARCH, run
 # under user-mode emulation. cmake/cross-setup installs what it needs (or
 # unpacks the target's libraries into $(CROSS)/sysroot where they cannot be
@@ -73,11 +65,14 @@ test-aarch64:
 test-cross:
 	$(call deps,program suite)
 	cmake/cross-setup $(ARCH) $(CURDIR)/$(CROSS)/sysroot
-	@test -f $(CROSS)/Makefile || cmake -S . -B $(CROSS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/cross.cmake -DAVERAGE_ARCH=$(ARCH) \
+	@test -f $(CROSS)/Makefile || ARCH=$(ARCH) $(call preset,cross,$(CROSS)) \
 	  -DAVERAGE_SYSROOT=$(CURDIR)/$(CROSS)/sysroot
 	cmake --build $(CROSS) -j $(JOBS)
 	cd $(CROSS) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+# 64-bit ARM is one cross machine like the others; the name stays.
+test-aarch64:
+	@$(MAKE) test-cross ARCH=arm64
 
 # The program for 64-bit Windows, cross-built with mingw-w64: leaves
 # $(WINDOWS)/average.exe to copy to a Windows machine.
@@ -94,8 +89,7 @@ test-windows: $(WINDOWS)/Makefile
 # Debian's own Python: the console cases need its python3-pyte.
 $(WINDOWS)/Makefile:
 	$(call deps,windows)
-	cmake -S . -B $(WINDOWS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake -DPython3_EXECUTABLE=/usr/bin/python3
+	$(call preset,windows,$(WINDOWS))
 
 # The web console, built with emscripten into $(WEB): average.js, which
 # runs as `node $(WEB)/average.js` with the process's own handles, and the
@@ -127,13 +121,12 @@ bench-web: web
 # toolchain's default adds an option this node refuses.
 $(WEB)/Makefile:
 	$(call deps,web)
-	$(web_env) emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node)
+	$(web_env) emcmake $(call preset,web,$(WEB)) -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node)
 
 # The whole suite again, built with address and undefined-behaviour checks.
 checked:
 	$(call deps,program suite)
-	cmake -S . -B $(CHECKED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAVERAGE_CHECKED=ON
+	$(call preset,checked,$(CHECKED))
 	cmake --build $(CHECKED) -j $(JOBS)
 	cd $(CHECKED) && ASAN_OPTIONS=handle_sigfpe=0:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
@@ -141,7 +134,7 @@ checked:
 # The benchmarks built (CI stops here, so they cannot rot), then run.
 bench-build:
 	$(call deps,bench)
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DAVERAGE_BENCH=ON -DBUILD_TESTING=OFF
+	$(call preset,bench,build-bench)
 	cmake --build build-bench -j $(JOBS)
 
 bench: bench-build
@@ -178,5 +171,5 @@ release:
 	JOBS=$(JOBS) tools/release $(RELEASE)
 
 clean:
-	rm -rf $(BUILD) $(CHECKED) $(AARCH64) build-cross-* build-bench build-fuzz build-notest build-deb $(WINDOWS) $(RELEASE)
+	rm -rf $(BUILD) $(CHECKED) build-aarch64 build-cross-* build-bench build-fuzz build-notest build-deb $(WINDOWS) $(RELEASE)
 	rm -rf $(WEB)
