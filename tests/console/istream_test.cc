@@ -7,6 +7,7 @@
 
 #include "console/handle_io.h"
 #include "os_support.h"
+#include "tests/support/streams.h"
 
 using console::cin;
 using console::cout;

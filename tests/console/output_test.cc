@@ -16,6 +16,7 @@
 #include "console/handle_io.h"
 #include "platform/process.h"
 #include "os_support.h"
+#include "tests/support/streams.h"
 
 using console::cerr;
 using console::cin;

@@ -19,6 +19,7 @@
 #include "tests/console/x87_reference_format.h"
 #endif
 #include "os_support.h"
+#include "tests/support/streams.h"
 
 using console::cout;
 using console::ios;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Real handles for the stream tests on a POSIX system: the standard handles
 // are pointed at pipes, files, the null device (and on Linux /dev/full or a
-// pseudo-terminal), and the bytes that reach them are read back exactly.
+// pseudo-terminal), and the bytes that reach them are read back exactly
+// (the streams over them: tests/support/streams.h).
 // The Windows half (tests/support/windows/os_support.h) gives the same
 // helpers over the system's HANDLEs; the build puts the target's half on
 // the include path.
@@ -24,10 +25,12 @@
 #include <util.h>
 #endif
 
-#include "console/streams.h"
 #include "platform/posix/handles.h"
 
 namespace testing_support {
+
+// What the helpers pass a handle as: a file descriptor.
+using os_handle = int;
 
 // A pipe with both ends closed on exec: in one call where the system has
 // pipe2 (Linux, the BSDs), else pipe and then the flags.
@@ -84,25 +87,6 @@ inline int input_of(const std::string& text) {
   ::close(p[1]);
   return p[0];
 }
-
-// Streams set up over the given descriptors (a negative one leaves that
-// handle on a pipe nobody reads); taken down again at the end of the scope.
-struct streams {
-  out_pipe out, err;
-  int in_fd;
-  explicit streams(const std::string& input = "", int out_fd = -1) {
-    in_fd = input_of(input);
-    platform::bind_handle(0, in_fd);
-    platform::bind_handle(1, out_fd >= 0 ? out_fd : out.wr);
-    platform::bind_handle(2, err.wr);
-    console::setup();
-  }
-  ~streams() {
-    console::cleanup();
-    ::close(in_fd);
-    for (int h = 0; h < 3; ++h) platform::bind_handle(h, h);
-  }
-};
 
 // What a child process left on one handle, and how it ended: its exit
 // status, or 128 + the signal that ended it.
@@ -162,7 +146,8 @@ struct pty {
 // A handle on the null device for writing, and its closing.
 inline int null_output() { return ::open("/dev/null", O_WRONLY | O_CLOEXEC); }
 inline void close_handle(int fd) { ::close(fd); }
-// What handle h is bound to now.
+// What handle h is bound to now, and what it is bound to at start.
 inline int handle_now(int h) { return platform::handle_fd(h); }
+inline int standard_handle(int h) { return h; }
 
 }  // namespace testing_support

@@ -9,7 +9,6 @@
 
 #include <string>
 
-#include "console/streams.h"
 #include "platform/process.h"
 #include "platform/web/handles.h"
 #include "tests/support/shared/child_run_number.h"
@@ -24,6 +23,9 @@ int support_rerun(const char* filter, const char* told, int fd);
 }
 
 namespace testing_support {
+
+// What the helpers pass a handle as: one of the host's descriptors.
+using os_handle = int;
 
 // A file standing in for a pipe: the handle writes at its end, and drain
 // reads what has come since the last drain.
@@ -49,28 +51,10 @@ struct out_pipe {
 // reads text, then end of input.
 inline int input_of(const std::string& text) { return support_temp_file(text.data(), text.size(), 1); }
 
-// Streams set up over the given descriptors (a negative one leaves that
-// handle on a file nobody reads); taken down again at the end of the scope.
-struct streams {
-  out_pipe out, err;
-  int in_fd;
-  explicit streams(const std::string& input = "", int out_fd = -1) {
-    in_fd = input_of(input);
-    platform::bind_handle(0, in_fd);
-    platform::bind_handle(1, out_fd >= 0 ? out_fd : out.wr);
-    platform::bind_handle(2, err.wr);
-    console::setup();
-  }
-  ~streams() {
-    console::cleanup();
-    support_close(in_fd);
-    for (int h = 0; h < 3; ++h) platform::bind_handle(h, h);
-  }
-};
-
 inline int null_output() { return support_open_device("/dev/null"); }
 inline void close_handle(int fd) { support_close(fd); }
 inline int handle_now(int h) { return platform::handle_fd(h); }
+inline int standard_handle(int h) { return h; }
 
 // What a child run left on one handle, and how it ended.
 struct child_run {

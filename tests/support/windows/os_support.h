@@ -10,11 +10,13 @@
 #include <cstring>
 #include <string>
 
-#include "console/streams.h"
 #include "platform/windows/handles.h"
 #include "tests/support/shared/child_run_number.h"
 
 namespace testing_support {
+
+// What the helpers pass a handle as: a system HANDLE.
+using os_handle = HANDLE;
 
 // A pipe whose write end stands in for an output handle.
 struct out_pipe {
@@ -62,28 +64,10 @@ inline HANDLE input_of(const std::string& text) {
   return f;
 }
 
-inline HANDLE standard(int h) {
+// What handle h is bound to at start: the process's standard handle.
+inline HANDLE standard_handle(int h) {
   return ::GetStdHandle(h == 0 ? STD_INPUT_HANDLE : h == 1 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
 }
-
-// Streams set up over the given handles (a null one leaves that handle on
-// a pipe nobody reads); taken down again at the end of the scope.
-struct streams {
-  out_pipe out, err;
-  HANDLE in;
-  explicit streams(const std::string& input = "", HANDLE out_handle = nullptr) {
-    in = input_of(input);
-    platform::bind_handle(0, in);
-    platform::bind_handle(1, out_handle ? out_handle : out.wr);
-    platform::bind_handle(2, err.wr);
-    console::setup();
-  }
-  ~streams() {
-    console::cleanup();
-    ::CloseHandle(in);
-    for (int h = 0; h < 3; ++h) platform::bind_handle(h, standard(h));
-  }
-};
 
 inline HANDLE null_output() {
   return ::CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
