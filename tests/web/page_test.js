@@ -37,7 +37,6 @@ const CASES = {
   // apply (the cursor has its colour).
   async typical_run({page, requests, base}) {
     await b.waitForRows(page, ['Enter max:']);
-    await b.waitForStatus(page, 'type a number, then Enter');
     await typeLines(page, ['3', '10', '20', '30']);
     const s = await b.waitForRows(page, dialogueRows(3, [10, 20, 30], 20));
     assert.deepEqual(s.cursor, {row: 4, col: 'Average=20'.length});
@@ -52,6 +51,9 @@ const CASES = {
     assert.notEqual(cursor, 'rgba(0, 0, 0, 0)', 'the cursor has no colour: the terminal\'s styles are missing');
     await page.keyboard.press('a');
     assert.equal(await b.endStatus(page), "ended: key 'a' (status 97)");
+    // Every state the status line went through, in order.
+    assert.deepEqual(await page.evaluate(() => window.statuses),
+                     ['starting', 'type a number, then Enter', 'press a key', "ended: key 'a' (status 97)"]);
     assert.deepEqual([...new Set(requests)].sort(), b.PAGE_FILES.map((f) => base + f).sort());
     assert.deepEqual(await page.evaluate(() => window.refused), []);
   },
@@ -317,8 +319,24 @@ for (const [name, {turns, ...options}] of Object.entries(VIEWPORTS)) {
   };
 }
 
+// In the page before its scripts: each text the status line is given, in
+// order, kept in window.statuses (from each change's own record, so that
+// one that stood only within a task counts too).
+function recordStatuses() {
+  window.statuses = [];
+  new MutationObserver((changes) => {
+    for (const c of changes) {
+      if (c.target.id !== 'status') continue;
+      for (const n of c.addedNodes) {
+        if (window.statuses[window.statuses.length - 1] !== n.textContent) window.statuses.push(n.textContent);
+      }
+    }
+  }).observe(document, {childList: true, subtree: true});
+}
+
 // Each case's browser, where it is not the default one.
 const OPTIONS = {
+  typical_run: {before: recordStatuses},
   ...Object.fromEntries(Object.entries(VIEWPORTS).map(([n, {turns, ...o}]) => [`fitted_${n}`, o])),
   copy_and_paste: {permissions: ['clipboard-read', 'clipboard-write']},
   no_webassembly: {before: () => delete window.WebAssembly},
