@@ -2,7 +2,8 @@
 // The arithmetic unit on a machine without an x87: the control and status
 // words are kept here, the operations run on the software extended real,
 // and an unmasked condition is found by testing the flags each operation
-// raised, right after it, instead of by a trap.
+// raised, right after it, instead of by a trap. What kind of unit the
+// machine has (fpu_kind) is its own file's answer.
 #include "platform/fpu.h"
 #include "platform/process.h"
 #include "xreal/xreal.h"
@@ -28,8 +29,6 @@ void check(unsigned raised) {
 }
 
 }  // namespace
-
-int fpu_kind() { return 0; }
 
 void fpu_reset(std::uint16_t cw) {
   status = 0;
