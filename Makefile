@@ -35,7 +35,7 @@ suite_on  = grep -qx 'BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null
 MAKEFLAGS += --no-print-directory
 
 .PHONY: all program run test test-aarch64 test-cross windows test-windows checked bench bench-build fuzz install deb dist release clean
-.PHONY: web test-web bench-web
+.PHONY: web test-web bench-web dos test-dos
 
 all:
 	$(call deps,program suite)
@@ -123,6 +123,23 @@ $(WEB)/Makefile:
 	$(call deps,web)
 	$(web_env) emcmake $(call preset,web,$(WEB)) -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node)
 
+# The DOS program, DOS=build-dos/AVERAGE.COM, for a 386 or later: clang's
+# 16-bit code linked into one .COM. `make test-dos` runs it under headless
+# DOSBox: the redirected runs against the Linux program's bytes and
+# statuses, the console runs through a key feeder and a screen dump.
+DOS ?= build-dos
+dos: $(DOS)/Makefile
+	cmake --build $(DOS) -j $(JOBS)
+	@echo "$(DOS)/AVERAGE.COM"
+
+test-dos: dos program
+	cd tests/dos && AVERAGE_DOS_BUILD=$(CURDIR)/$(DOS) AVERAGE_BIN=$(CURDIR)/$(BUILD)/dialogue/average \
+	  python3 -B -m unittest -v test_dos
+
+$(DOS)/Makefile:
+	$(call deps,dos)
+	$(call preset,dos,$(DOS))
+
 # The whole suite again, built with address and undefined-behaviour checks.
 checked:
 	$(call deps,program suite)
@@ -172,4 +189,4 @@ release:
 
 clean:
 	rm -rf $(BUILD) $(CHECKED) build-aarch64 build-cross-* build-bench build-fuzz build-notest build-deb $(WINDOWS) $(RELEASE)
-	rm -rf $(WEB)
+	rm -rf $(WEB) $(DOS)

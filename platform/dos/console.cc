@@ -63,7 +63,8 @@ screen_state read_screen() {
   video_call(r);
   std::uint8_t mode = r.ax & 0x7F;  // bit 7: the mode was set without a clear
   s.columns = static_cast<std::uint8_t>(r.ax >> 8);
-  if ((mode == 2 || mode == 3) && ega_or_vga()) s.rows = static_cast<std::uint8_t>(bios_last_row() + 1);
+  if ((mode == 2 || mode == 3) && ega_or_vga())
+    s.rows = static_cast<std::uint8_t>(bios_last_row() + 1);
   r = dos_registers{};
   r.ax = 0x0800;
   video_call(r);
