@@ -21,6 +21,9 @@ void _exit(int status) {
   __builtin_unreachable();
 }
 
+// The console shows the fault course's own lines: nothing more to tell.
+void fault_noted() {}
+
 // DOS has no signal for a fault; the arithmetic unit here always has the
 // fault course's handler, so this is only its last resort.
 void end_by_fault() { _exit(kAbnormalEnd); }
