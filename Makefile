@@ -113,7 +113,8 @@ test-web: $(WEB)/Makefile
 	cd $(WEB) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 	@cd tests/e2e && python3 -B list_cases.py --cannot-run Emscripten
 
-# Its speed: what the page loads, its first prompt, a pasted session.
+# Its speed: what the page loads, its first prompt beside a bare page with
+# the same terminal, a pasted session.
 bench-web: web
 	node bench/web.js $(WEB)
 
