@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# The page (`make web`): index.html and its script and style beside
+# The page (`make web`): index.html and its scripts and style beside
 # average.js in the build's top folder, with the terminal's files from the
 # npm packages that package-lock.json pins (`npm ci` puts them in
 # node_modules/). Every file the page loads is one of these.
