@@ -216,12 +216,14 @@ const CASES = {
 
   // The keyboard alone: at the end the focus is on "Run again", but the
   // final key itself (held, so that it repeats, then let go) starts no
-  // run; a fresh Enter or Space does. Shift+Tab leaves the line being
+  // run; a fresh Enter or Space does, and reaches no line of the new run. Shift+Tab leaves the line being
   // typed, which stays as it was.
   async keyboard_alone({page}) {
     for (const [key, words] of [['Enter', 'ended: key Enter (status 13)'], ['Space', 'ended: key Space (status 32)']]) {
+      // From the corner: the key that started this run left nothing in it.
       await b.waitForRows(page, ['Enter max:']);
       await typeLines(page, ['-1']);
+      await b.waitForRows(page, ['Enter max:-1', 'Average=0']);
       await b.waitForStatus(page, 'press a key');
       await page.keyboard.down(key);
       await b.endStatus(page);
