@@ -8,16 +8,13 @@
 
 namespace console {
 
-long filebuf::sputn(const char* s, long n) {
+long filebuf::store_spilling(const char* s, long n) {
   long room = epptr_ - pptr_;
-  if (n <= room) {
-    std::memcpy(pptr_, s, static_cast<std::size_t>(n));
-    pptr_ += n;
-    return n;
-  }
+  if (n <= 0) return 0;
   if (room > 0) {
     std::memcpy(pptr_, s, static_cast<std::size_t>(room));
     pptr_ += room;
+    if (std::memchr(s, '\n', static_cast<std::size_t>(room))) lf_pending_ = true;
   }
   for (long i = room > 0 ? room : 0; i < n; ++i) {
     if (sputc(s[i]) == eof) return i;
@@ -31,19 +28,14 @@ int filebuf::overflow(int c) {
   pbase_ = pptr_ = base_;
   epptr_ = base_ + kBlock;
   *pptr_++ = static_cast<char>(c);
+  lf_pending_ = c == '\n';
   return static_cast<unsigned char>(c);
 }
 
-int filebuf::sync() {
-  long len = pending();
-  if (len <= 0) return 0;
-  long took = _write(handle_, pbase_, static_cast<int>(len));
-  if (took == len) {
-    pptr_ = pbase_;
-    return 0;
-  }
+int filebuf::keep_untaken(long took) {
   // Keep only what the handle did not take, so a later flush neither loses
   // nor repeats a byte.
+  long len = pending();
   std::memmove(pbase_, pbase_ + took, static_cast<std::size_t>(len - took));
   pptr_ = pbase_ + (len - took);
   return eof;

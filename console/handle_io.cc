@@ -4,6 +4,7 @@
 #include "console/handle_io.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/handles.h"
@@ -115,7 +116,11 @@ int _read(int h, char* buf, int cap) {
   return delivered(h, buf, out);
 }
 
-int _write(int h, const char* buf, int n) {
+namespace {
+
+// _write's way for everything but a short piece with no LF: a retry after
+// a stop between CR and LF, a long piece, or LFs to expand.
+[[gnu::noinline]] int write_text(int h, const char* buf, int n) {
   if (n <= 0) return 0;
   // A retry that starts with the LF whose CR already went out sends it bare.
   bool head_cr_out = false;
@@ -124,13 +129,6 @@ int _write(int h, const char* buf, int n) {
     cr_out[h] = false;
   }
   if (!std::memchr(buf, kLF, static_cast<std::size_t>(n))) {
-    // A prompt or a number: one piece, handed over as it is.
-    if (n <= kStage) {
-      platform::refusal why;
-      int took = static_cast<int>(platform::handle_write(h, buf, static_cast<std::size_t>(n), &why));
-      if (took != n && refused[h].kind == platform::refusal::none) refused[h] = why;
-      return took;
-    }
     // Nothing to expand: the source itself goes out in the same 128-byte
     // pieces the staging area would have handed over.
     for (int from = 0; from < n; from += kStage) {
@@ -155,6 +153,25 @@ int _write(int h, const char* buf, int n) {
   }
   if (len > 0) return from + hand_off(h, stage, len, buf + from, n - from, head_cr_out && from == 0);
   return n;
+}
+
+}  // namespace
+
+int _write_plain(int h, const char* buf, int n) {
+  // A prompt or a number: one piece, handed over as it is; a piece of up to
+  // 128 bytes is what the staging area would have handed over in one go too.
+  // Only the first refusal on a handle is kept, so the system is asked why
+  // only while none is.
+  if (n > 0 && n <= kStage && !cr_out[h]) {
+    platform::refusal* why = refused[h].kind == platform::refusal::none ? &refused[h] : nullptr;
+    return static_cast<int>(platform::handle_write(h, buf, static_cast<std::size_t>(n), why));
+  }
+  return write_text(h, buf, n);
+}
+
+int _write(int h, const char* buf, int n) {
+  if (n > 0 && !std::memchr(buf, kLF, static_cast<std::size_t>(n))) return _write_plain(h, buf, n);
+  return write_text(h, buf, n);
 }
 
 platform::refusal write_error(int h) { return refused[h]; }

@@ -30,6 +30,10 @@ int _read(int h, char* buf, int cap);
 // bytes not taken neither loses nor repeats one.
 int _write(int h, const char* buf, int n);
 
+// The same for n bytes the caller knows hold no LF: nothing to search for
+// or expand.
+int _write_plain(int h, const char* buf, int n);
+
 // Why the first refused write on handle h was refused; kind none when the
 // handle has taken everything so far.
 platform::refusal write_error(int h);

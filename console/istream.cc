@@ -88,30 +88,42 @@ inline std::uint64_t first_byte_lowest(const char* p) {
   return x;
 }
 
-// Decimal digits eight bytes at a time, while eight bytes are buffered: a
-// run of digits of any length costs no branch per digit. Each step takes
-// the run's first k (0 to 8) digits as value * 10^k + their number, in 32
-// bits, wrapping like the digit-by-digit rule.
+// How many of the eight bytes at p (0 to 8) are decimal digits before the
+// first that is not, and their number: the run's first k digits as one
+// value, in 32 bits. A run of digits of any length costs no branch per
+// digit.
+struct digit_run {
+  int k;
+  std::uint32_t value;
+};
+inline digit_run eight_digits(const char* p) {
+  std::uint64_t a = first_byte_lowest(p) ^ 0x3030303030303030ull;  // a digit's byte is now 0-9
+  std::uint64_t bad = (a & 0xF0F0F0F0F0F0F0F0ull) |
+                      (((a & 0x0F0F0F0F0F0F0F0Full) + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull);
+  int k = bad ? std::countr_zero(bad) / 8 : 8;
+  if (k == 0) return {0, 0};
+  // Keep the k digits, moved up so the first is the most significant
+  // byte's neighbour order expects; bytes shifted in are leading zeros.
+  std::uint64_t v = (a << (8 * (8 - k))) & (k == 8 ? ~0ull : ~0ull << (8 * (8 - k)));
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
+  v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFull;
+  return {k, static_cast<std::uint32_t>(v)};
+}
+
+constexpr std::uint32_t kPow10[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// Decimal digits eight bytes at a time while eight bytes are buffered, then
+// one at a time. Each step takes the run's first k digits as value * 10^k +
+// their number, in 32 bits, wrapping like the digit-by-digit rule.
 std::uint32_t accumulate_decimal(cursor& in, int d) {
-  static constexpr std::uint32_t kPow10[9] = {1, 10, 100, 1000, 10000, 100000,
-                                              1000000, 10000000, 100000000};
   std::uint32_t value = 0;
   while (in.buffered() >= 8) {
-    std::uint64_t x = first_byte_lowest(in.here());
-    std::uint64_t a = x ^ 0x3030303030303030ull;  // a digit's byte is now 0-9
-    std::uint64_t bad = (a & 0xF0F0F0F0F0F0F0F0ull) |
-                        (((a & 0x0F0F0F0F0F0F0F0Full) + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull);
-    int k = bad ? std::countr_zero(bad) / 8 : 8;
-    if (k == 0) return value;
-    // Keep the k digits, moved up so the first is the most significant
-    // byte's neighbour order expects; bytes shifted in are leading zeros.
-    std::uint64_t v = (a << (8 * (8 - k))) & (k == 8 ? ~0ull : ~0ull << (8 * (8 - k)));
-    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
-    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
-    v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFull;
-    value = value * kPow10[k] + static_cast<std::uint32_t>(v);
-    in.skip(k);
-    if (k < 8) return value;
+    digit_run r = eight_digits(in.here());
+    if (r.k == 0) return value;
+    value = value * kPow10[r.k] + r.value;
+    in.skip(r.k);
+    if (r.k < 8) return value;
   }
   d = digit_of(in.peek(), 10);
   while (d >= 0) {
@@ -120,6 +132,29 @@ std::uint32_t accumulate_decimal(cursor& in, int d) {
     d = digit_of(in.peek(), 10);
   }
   return value;
+}
+
+// The common read, on the buffered bytes alone: white space (when skipped),
+// an optional sign, and a decimal number of up to seven digits, not led by
+// 0 (unless the decimal flag is set), whose end is among the next eight
+// buffered bytes. Result: true when it was read, target stored and the get
+// position moved past it; false when anything else stands there, and then
+// nothing is consumed, for the general path to take it from the start.
+inline bool quick_decimal(filebuf& b, std::uint32_t flags, std::int32_t& target) {
+  const char* p = b.gptr();
+  const char* e = b.egptr();
+  if (flags & ios::skipws) {
+    while (p < e && is_white(static_cast<unsigned char>(*p))) ++p;
+  }
+  if (e - p < 9) return false;  // a sign and eight bytes
+  bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  if (*p == '0' && !(flags & ios::dec)) return false;  // a base prefix may follow
+  digit_run r = eight_digits(p);
+  if (r.k == 0 || r.k == 8) return false;
+  b.setgptr(p + r.k);
+  target = static_cast<std::int32_t>(negative ? 0u - r.value : r.value);
+  return true;
 }
 
 }  // namespace
@@ -145,15 +180,27 @@ int istream::ipfx(int need) {
   // is fetched before the flush.
   (void)need;
   if (x_tie) x_tie->flush();
+  return skip_leading_white();
+}
+
+int istream::skip_leading_white() {
   if (x_flags & skipws) eatwhite();
   return state == 0;
 }
 
-// Flattened: the prefix and the white-space skip are inlined here, where the
-// two cursors' loads and stores of the get position partly fold together;
-// called out of line they add about a tenth to the instructions of a read.
-[[gnu::flatten]] bool istream::read_long(std::int32_t& target) {
-  if (!ipfx(0)) return false;
+// Inlined into both targets' reads: the call would cost about as much as
+// the common read itself.
+[[gnu::always_inline]] inline bool istream::read_long(std::int32_t& target) {
+  if (state != 0) return false;  // as ipfx: nothing consumed or flushed
+  if (x_tie) x_tie->flush();
+  if (!(x_flags & (hex | oct)) && quick_decimal(*bp, x_flags, target)) return true;
+  return read_general(target);
+}
+
+// The rest of the prefix step and the whole grammar, over a cursor that
+// refills the buffer as it goes.
+bool istream::read_general(std::int32_t& target) {
+  if (!skip_leading_white()) return false;
   cursor in(bp);
   int c = in.peek();
   bool negative = c == '-';

@@ -35,10 +35,6 @@ bool ostream::do_opfx() {
   return true;
 }
 
-void ostream::do_osfx() {
-  if ((x_flags & unitbuf) && !failed()) flush();
-}
-
 // A run of fill characters; stops at the first one the handle refuses.
 void ostream::pad(long count) {
   int c = x_fill & 0xFF;
@@ -48,10 +44,6 @@ void ostream::pad(long count) {
       return;
     }
   }
-}
-
-void ostream::put(const char* s, long n) {
-  if (bp->sputn(s, n) != n) setstate(badbit);
 }
 
 void ostream::outstr(const char* text, const char* prefix) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "console/filebuf.h"
 #include "console/real_format.h"
@@ -74,8 +75,16 @@ class ios {
 
 class ostream : public ios {
  public:
+  // A text as it is. Every prompt takes the first branch: no width, no
+  // tie, nothing failed, so the bytes go straight into the buffer (a
+  // literal's length is known where it is written).
   ostream& operator<<(const char* text) {
-    outstr(text, nullptr);
+    if (x_width == 0 && !x_tie && state == goodbit && text) {
+      put(text, static_cast<long>(std::strlen(text)));
+      do_osfx();
+    } else {
+      outstr(text, nullptr);
+    }
     return *this;
   }
   ostream& operator<<(float x);
@@ -98,12 +107,17 @@ class ostream : public ios {
   // Insertion prefix: false when the stream is failed; flushes the tie.
   bool do_opfx();
   // Insertion suffix: flushes a unit-buffered stream that is not failed.
-  void do_osfx();
+  void do_osfx() {
+    if ((x_flags & unitbuf) && !failed()) flush();
+  }
 
  private:
   void write_pending();
   void pad(long count);
-  void put(const char* s, long n);
+  // Stores n bytes (none when n is 0); badbit when the buffer refused one.
+  void put(const char* s, long n) {
+    if (bp->sputn(s, n) != n) setstate(badbit);
+  }
 };
 
 // What a real-number insertion writes under the given flags and precision:
@@ -131,6 +145,12 @@ class istream : public ios {
  private:
   // Result: true when a number was read and stored in target.
   bool read_long(std::int32_t& target);
+  // read_long after the tie's flush, for whatever the buffered bytes alone
+  // do not settle.
+  bool read_general(std::int32_t& target);
+  // The prefix step's white-space skip (when the stream asks for it).
+  // Result: nonzero when the read may go on.
+  int skip_leading_white();
 };
 
 class istream_withassign : public istream {
