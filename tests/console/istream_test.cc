@@ -278,13 +278,53 @@ TEST(TextModeInput, CtrlZEndsTheInputForGoodAndNothingAfterItIsRead) {
   EXPECT_EQ(cin.state, ios::eofbit | ios::failbit);
 }
 
+// The end of the first 512-byte block at every position of a number, of
+// the white space before it and of the bytes after it, the number read
+// after one that brought the block in: each read gives the same wherever
+// the block ends, whether the number's end is among the bytes already
+// buffered or the next block must be fetched to find it.
 TEST(TextModeInput, NumberSplitAcrossTwoBlocks) {
-  std::string text(511, ' ');
-  text += "12345\n";  // "1" ends the first block, "2345" starts the next
-  streams s(text);
-  std::int16_t v = 0;
-  cin >> v;
-  EXPECT_EQ(v, 12345);
+  // clang-format off
+  const struct {
+    const char* typed;
+    std::vector<std::int16_t> values;  // what the reads of typed give
+    std::uint16_t state;               // after them
+  } cases[] = {
+      {"12345\n", {12345}, 0},       {" \t-12345\n", {-12345}, 0},
+      {"+7 ", {7}, 0},               {"-0x1F\n", {-31}, 0},
+      {"012\n", {10}, 0},            {"0\n", {0}, 0},
+      {"09\n", {0, 9}, 0},           {"4294967297\n", {1}, 0},
+      {"123456789012 ", {6676}, 0},  {"-32769\t", {32767}, 0},
+      {"1234567\n", {-10617}, 0},    {"12345678\n", {24910}, 0},
+      {"12abc ", {12, kUntouched}, ios::failbit},
+      {"--5 ", {kUntouched}, ios::failbit},
+      {"- 5 ", {kUntouched}, ios::failbit},
+      {"+-5 ", {kUntouched}, ios::failbit},
+  };
+  // clang-format on
+  const std::string tail = "5 6 7 8 9\n";
+  for (const auto& c : cases) {
+    const std::string typed = c.typed;
+    for (std::size_t split = 0; split <= typed.size() + tail.size(); ++split) {
+      SCOPED_TRACE(::testing::Message() << "\"" << typed << "\" split after " << split);
+      std::string text = "1 " + std::string(console::filebuf::kBlock - 2 - split, ' ');
+      streams s(text + typed + tail);
+      std::int16_t first = kUntouched;
+      cin >> first;
+      EXPECT_EQ(first, 1);
+      for (std::int16_t want : c.values) {
+        std::int16_t v = kUntouched;
+        cin >> v;
+        EXPECT_EQ(v, want);
+      }
+      EXPECT_EQ(cin.state, c.state);
+      for (std::int16_t want : {5, 6, 7, 8, 9}) {
+        std::int16_t v = kUntouched;
+        cin >> v;
+        EXPECT_EQ(v, c.state == 0 ? want : kUntouched);
+      }
+    }
+  }
 }
 
 // The reads handle 0 gives in text mode, one after another: each block's

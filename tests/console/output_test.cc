@@ -77,6 +77,47 @@ TEST(TextModeOutput, LineFeedsGoOutAsCrLf) {
   EXPECT_EQ(s.out.drain(), want);
 }
 
+// However an LF reaches the buffer (in a text known only when it runs, as
+// the fill, in the part of a text that fits before the block is full or
+// the part that spills past it, after output already flushed), it goes
+// out as CR LF, and bytes after a flushed LF go out as they are.
+TEST(TextModeOutput, EveryWayAnLfIsStoredItGoesOutAsCrLf) {
+  const struct {
+    const char* name;
+    std::string lead;  // written (and flushed, when flush_lead) first
+    bool flush_lead;
+    char fill;
+    int width;
+    std::string text;
+  } cases[] = {
+      {"in a text", "", false, ' ', 0, "a\nb"},
+      {"as the fill", "", false, '\n', 3, "a"},
+      {"past a full block", std::string(512, 'x'), false, ' ', 0, "\nb"},
+      {"in the spilled part", std::string(510, 'x'), false, ' ', 0, "ab\ncd"},
+      {"in the part that fits", std::string(508, 'x'), false, ' ', 0, "a\nbcdef"},
+      {"after a flushed prompt", "Enter max:", true, ' ', 0, "\n"},
+      {"before plain bytes", "a\n", true, ' ', 0, "bc"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    streams s;
+    cout << c.lead.c_str();
+    if (c.flush_lead) cout.flush();
+    cout.x_fill = static_cast<std::uint16_t>(c.fill);
+    cout.x_width = static_cast<std::int16_t>(c.width);
+    cout << c.text.c_str();
+    cout.flush();
+    std::string bytes = c.lead;
+    if (c.width > static_cast<int>(c.text.size())) {
+      bytes += std::string(static_cast<std::size_t>(c.width) - c.text.size(), c.fill);
+    }
+    bytes += c.text;
+    std::string want;
+    for (char b : bytes) want += b == '\n' ? std::string("\r\n") : std::string(1, b);
+    EXPECT_EQ(s.out.drain(), want);
+  }
+}
+
 #if defined(__linux__)
 // Linux only: a pipe in packet mode (O_DIRECT), which keeps each write apart.
 TEST(TextModeOutput, TheHandleGetsPiecesOf128BytesOrMore) {
@@ -133,6 +174,29 @@ TEST(Buffering, OnAPipeOutputWaitsForAReadAFullBlockOrTheEnd) {
   console::cleanup();  // the normal end writes out the rest
   EXPECT_EQ(s.out.drain(), " Average=");
   console::setup();   // for the fixture's own clean-up
+}
+
+// A prompt that ends just before, exactly at or just past the end of the
+// 512-byte put area: a block goes out whole once a byte beyond it comes,
+// the rest at the read.
+TEST(Buffering, APromptAtTheEndOfTheBlock) {
+  const std::string prompt = "Enter a number :";
+  for (std::size_t lead : {495u, 496u, 497u, 511u, 512u}) {
+    SCOPED_TRACE(::testing::Message() << lead << " bytes before the prompt");
+    streams s("7 8");
+    cout << std::string(lead, 'x').c_str();
+    cout << "Enter a number :";
+    const std::string all = std::string(lead, 'x') + prompt;
+    const std::string block = all.size() > 512 ? all.substr(0, 512) : "";
+    EXPECT_EQ(s.out.drain(), block);
+    std::int16_t v = 0;
+    cin >> v;
+    EXPECT_EQ(s.out.drain(), all.substr(block.size()));
+    cout << "Enter a number :";
+    cin >> v;
+    EXPECT_EQ(s.out.drain(), prompt) << "the block starts afresh after the read";
+    EXPECT_EQ(v, 8);
+  }
 }
 
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
