@@ -65,13 +65,17 @@ long handle_read(int h, void* buf, std::size_t n) {
   }
 }
 
-std::size_t handle_write(int h, const void* buf, std::size_t n, refusal* why) {
+namespace {
+
+// handle_write's way once the first write (w, or none on a closed handle)
+// did not take everything, or a console is to be told what was written:
+// the loop over what is left after a short write or a signal, never after
+// a refusal, which stands.
+[[gnu::noinline]] std::size_t finish_write(int h, const void* buf, std::size_t n, ssize_t w,
+                                           refusal* why) {
   int err = EBADF;
   std::size_t done = 0;
   if (!closed[h]) {
-    // Mostly one write takes it all; the loop is for what is left after a
-    // short write or a signal, never for a refusal, which stands.
-    ssize_t w = ::write(fds[h], buf, n);
     if (w < 0 && errno != EINTR) {
       err = errno;
     } else {
@@ -82,6 +86,16 @@ std::size_t handle_write(int h, const void* buf, std::size_t n, refusal* why) {
   if (done < n && why) *why = refusal{err == EPIPE ? refusal::reader_gone : refusal::other, err};
   if (route && done > 0) route->wrote(fds[h], buf, done);
   return done;
+}
+
+}  // namespace
+
+std::size_t handle_write(int h, const void* buf, std::size_t n, refusal* why) {
+  // Mostly one write takes it all, with no terminal's console to tell:
+  // every redirected prompt's way, kept short.
+  ssize_t w = closed[h] ? -1 : ::write(fds[h], buf, n);
+  if (w >= 0 && static_cast<std::size_t>(w) == n && !route) return n;
+  return finish_write(h, buf, n, w, why);
 }
 
 const char* refusal_text(const refusal& r) { return std::strerror(r.code); }
