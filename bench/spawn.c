@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
-/* Starts a program ROUNDS times with standard input from a file and
-   standard output to a file, one at a time, and prints the median wall
-   time of a run in nanoseconds and the largest peak resident memory (KiB)
-   of a run. Being small and static, it adds little of its own to either
-   figure. Usage: spawn ROUNDS INPUT OUTPUT PROGRAM... (programs take turns) */
+/* Starts programs ROUNDS times each with standard input from a file and
+   standard output to OUTPUT (a file it truncates, or a device such as
+   /dev/null), one at a time, the programs taking turns. Prints each
+   program's largest peak resident memory (KiB) of a run, "peak PROGRAM
+   KIB", then one line per round with each program's wall time in
+   nanoseconds, in the order given, so ratios can be taken round by round.
+   Each program gets the environment PATH=/usr/bin:/bin alone. Being small
+   and static, the launcher adds little of its own to either figure.
+   Usage: spawn ROUNDS INPUT OUTPUT PROGRAM... */
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -12,12 +16,11 @@
 #include <time.h>
 #include <unistd.h>
 
-static int cmp(const void* a, const void* b) {
-  long long x = *(const long long*)a, y = *(const long long*)b;
-  return (x > y) - (x < y);
-}
-
 int main(int argc, char** argv) {
+  /* The same small environment for every program, so the C library's
+     start-up does the same work in each. */
+  static char path[] = "PATH=/usr/bin:/bin";
+  static char* env[] = {path, (char*)0};
   if (argc < 5) return 2;
   int rounds = atoi(argv[1]);
   int progs = argc - 4;
@@ -35,7 +38,7 @@ int main(int argc, char** argv) {
         dup2(out, 1);
         close(in);
         close(out);
-        execl(argv[4 + p], argv[4 + p], (char*)0);
+        execle(argv[4 + p], argv[4 + p], (char*)0, env);
         _exit(127);
       }
       int status;
@@ -46,9 +49,10 @@ int main(int argc, char** argv) {
       if (ru.ru_maxrss > peak[p]) peak[p] = ru.ru_maxrss;
     }
   }
-  for (int p = 0; p < progs; ++p) {
-    qsort(t + p * rounds, (size_t)rounds, sizeof(long long), cmp);
-    printf("%s %lld %ld\n", argv[4 + p], t[p * rounds + rounds / 2], peak[p]);
+  for (int p = 0; p < progs; ++p) printf("peak %s %ld\n", argv[4 + p], peak[p]);
+  for (int r = 0; r < rounds; ++r) {
+    for (int p = 0; p < progs; ++p) printf(p ? " %lld" : "%lld", t[p * rounds + r]);
+    printf("\n");
   }
   return 0;
 }
