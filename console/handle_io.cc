@@ -4,7 +4,6 @@
 #include "console/handle_io.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 #include "platform/handles.h"

@@ -49,7 +49,8 @@ void ostream::pad(long count) {
 void ostream::outstr(const char* text, const char* prefix) {
   if (!do_opfx()) return;  // x_width is kept for a later insertion
   if (x_width == 0 && !prefix) {
-    // Every prompt: no field to pad, nothing before the text.
+    // No field to pad, nothing before the text: a tied stream's text (a
+    // prompt into cout comes the inline way).
     if (text && *text) put(text, static_cast<long>(std::strlen(text)));
     do_osfx();
     return;
