@@ -98,8 +98,9 @@ struct digit_run {
 };
 inline digit_run eight_digits(const char* p) {
   std::uint64_t a = first_byte_lowest(p) ^ 0x3030303030303030ull;  // a digit's byte is now 0-9
-  std::uint64_t bad = (a & 0xF0F0F0F0F0F0F0F0ull) |
-                      (((a & 0x0F0F0F0F0F0F0F0Full) + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull);
+  std::uint64_t bad =
+      (a & 0xF0F0F0F0F0F0F0F0ull) |
+      (((a & 0x0F0F0F0F0F0F0F0Full) + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull);
   int k = bad ? std::countr_zero(bad) / 8 : 8;
   if (k == 0) return {0, 0};
   // Keep the k digits, moved up so the first is the most significant
