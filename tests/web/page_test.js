@@ -184,9 +184,9 @@ const CASES = {
 
   // With a row selected, Ctrl+C, Ctrl+Shift+C and Cmd+C put it on the
   // clipboard and send nothing; Ctrl+V and Ctrl+Shift+V paste into the
-  // line, each as one paste (Cmd+V is left to the browser, whose paste key
-  // it is on macOS only); the next key after Ctrl+Q enters the line as it
-  // is (here Ctrl+C, shown as ^C).
+  // line (Cmd+V is left to the browser, whose paste key it is on macOS
+  // only); the next key after Ctrl+Q enters the line as it is (here
+  // Ctrl+C, shown as ^C).
   async copy_and_paste({page}) {
     await b.waitForRows(page, ['Enter max:']);
     await typeLines(page, ['3']);
@@ -216,8 +216,8 @@ const CASES = {
 
   // The keyboard alone: at the end the focus is on "Run again", but the
   // final key itself (held, so that it repeats, then let go) starts no
-  // run; a fresh Enter or Space does, and reaches no line of the new run. Shift+Tab leaves the line being
-  // typed, which stays as it was.
+  // run; a fresh Enter or Space does, and reaches no line of the new run.
+  // Shift+Tab leaves the line being typed, which stays as it was.
   async keyboard_alone({page}) {
     for (const [key, words] of [['Enter', 'ended: key Enter (status 13)'], ['Space', 'ended: key Space (status 32)']]) {
       // From the corner: the key that started this run left nothing in it.
