@@ -57,6 +57,15 @@ int nonblocking_twin(int fd) {
   return ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
+// Whether a read of fd would find a byte at once.
+bool readable_now(int fd) {
+  struct pollfd p = {fd, POLLIN, 0};
+  int r;
+  do r = ::poll(&p, 1, 0);
+  while (r < 0 && errno == EINTR);
+  return r > 0;
+}
+
 }  // namespace
 
 unix_terminal::~unix_terminal() {
@@ -97,6 +106,16 @@ bool unix_terminal::queued_now() {
 long unix_terminal::take(unsigned char* buf, std::size_t n, bool ready) {
   std::size_t want = ready && static_cast<long>(n) > queued ? static_cast<std::size_t>(queued) : n;
   int from = ready && quick >= 0 ? quick : fd;
+  if (ready && quick < 0 && !readable_now(fd)) {
+    // No twin: a look at the terminal stands in for its reads that never
+    // wait, so bytes counted as queued that are gone are not waited for.
+    // (A stop that comes between the look and the read, and the queue
+    // dropped meanwhile, would still leave the read waiting: the twin has
+    // no such gap.)
+    queued = 0;
+    counted = false;
+    return 0;
+  }
   for (;;) {
     ssize_t r = ::read(from, buf, want);
     if (r > 0) {

@@ -61,7 +61,9 @@ class unix_terminal final : public terminal::terminal_port {
   int out = -1;
   // The same terminal opened again without waiting (O_NONBLOCK on a file
   // description of its own, which the shell does not share), for the bytes
-  // counted as queued; -1 where it cannot be opened.
+  // counted as queued; -1 where it cannot be opened (its name not found,
+  // its open refused, no descriptor left), a look at the terminal then
+  // standing before each such read.
   int quick = -1;
   // The bytes known to stand in the terminal's queue, unread: counted once
   // per burst (FIONREAD), so that bytes already there are read without a

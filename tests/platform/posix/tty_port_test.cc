@@ -1,42 +1,149 @@
 // SPDX-License-Identifier: MIT
 // The Unix terminal's port over a pseudo-terminal: its count of queued
-// bytes. (The key decoder's table runs over the recorded port, in
-// tests/terminal/keys_test.cc.)
+// bytes, its wake and its deadlines. (The key decoder's table runs over the
+// recorded port, in tests/terminal/keys_test.cc.)
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "platform/posix/tty_events.h"
 #include "platform/posix/tty_port.h"
 #include "os_support.h"
 
 namespace {
 
-// Bytes counted as queued and then taken from the terminal behind the
-// program's back (by the shell, while the program stood stopped with its
-// continue held back) are not awaited in a read: the port says that
-// nothing came, and what is typed afterwards arrives as usual.
-TEST(UnixTerminalPort, AQueueDroppedAfterItWasCountedIsNotAwaitedInARead) {
+// The lowest descriptor number not in use.
+int lowest_free() {
+  int fd = ::dup(0);
+  ::close(fd);
+  return fd;
+}
+
+// A look that must not wait never waits, with the port's non-blocking twin
+// of the terminal or without it (here the descriptor limit refuses it; a
+// terminal whose name is not found, or whose open is refused, leaves the
+// port the same): after a burst read to its end, and after bytes counted
+// as queued were taken from the terminal behind the program's back (by the
+// shell, while the program stood stopped with its continue held back). The
+// keys typed afterwards arrive as usual.
+TEST(UnixTerminalPort, ALookNeverWaitsForBytesThatAreNotThere) {
+  struct {
+    const char* name;
+    bool twin;
+    bool dropped;  // else the burst is read to its end
+  } cases[] = {
+      {"read to its end", true, false},
+      {"dropped", true, true},
+      {"read to its end, no twin", false, false},
+      {"dropped, no twin", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OPEN_PTY_OR_SKIP(p);
+    struct termios raw;
+    ASSERT_EQ(::tcgetattr(p.slave, &raw), 0);
+    ::cfmakeraw(&raw);
+    ASSERT_EQ(::tcsetattr(p.slave, TCSANOW, &raw), 0);
+    ASSERT_EQ(::write(p.master, "abc", 3), 3);
+    struct pollfd in = {p.slave, POLLIN, 0};
+    ASSERT_EQ(::poll(&in, 1, 5000), 1);
+    platform::unix_terminal port;
+    struct rlimit was;
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &was), 0);
+    int before = lowest_free();
+    if (!c.twin) {
+      struct rlimit none_left = was;
+      none_left.rlim_cur = static_cast<rlim_t>(before);
+      ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none_left), 0);
+    }
+    port.open(p.slave, -1);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &was), 0);
+    EXPECT_EQ(lowest_free(), c.twin ? before + 1 : before) << "the twin as the case has it";
+    unsigned char b[4] = {};
+    ASSERT_EQ(port.arrived(b, 1, terminal::terminal_port::kForever, false), 1);
+    EXPECT_EQ(b[0], 'a');
+    ::alarm(10);  // a read that waits for bytes not there ends the run here
+    if (c.dropped) {
+      ASSERT_EQ(::tcflush(p.slave, TCIFLUSH), 0);
+    } else {
+      EXPECT_EQ(port.arrived(b, 4, terminal::terminal_port::kNow, false), 2);
+    }
+    EXPECT_EQ(port.arrived(b, 1, terminal::terminal_port::kNow, false), 0);
+    EXPECT_EQ(port.arrived(b, 1, terminal::terminal_port::kNow, true), 0);
+    ::alarm(0);
+    ASSERT_EQ(::write(p.master, "d", 1), 1);
+    ASSERT_EQ(port.arrived(b, 1, terminal::terminal_port::kForever, false), 1);
+    EXPECT_EQ(b[0], 'd');
+  }
+}
+
+// A resize or continue marked while bytes stand queued ends a wait that
+// asks for the wake at once, before the bytes: the line is drawn again
+// before the rest of a paste is taken.
+TEST(UnixTerminalPort, AMarkMadeWhileBytesAreQueuedWakesAtOnce) {
   OPEN_PTY_OR_SKIP(p);
   struct termios raw;
   ASSERT_EQ(::tcgetattr(p.slave, &raw), 0);
   ::cfmakeraw(&raw);
   ASSERT_EQ(::tcsetattr(p.slave, TCSANOW, &raw), 0);
-  ASSERT_EQ(::write(p.master, "abc", 3), 3);
+  ASSERT_EQ(::write(p.master, "ab", 2), 2);
   struct pollfd in = {p.slave, POLLIN, 0};
   ASSERT_EQ(::poll(&in, 1, 5000), 1);
   platform::unix_terminal port;
   port.open(p.slave, -1);
   unsigned char b[4] = {};
-  ASSERT_EQ(port.arrived(b, 1, terminal::terminal_port::kForever, false), 1);
-  EXPECT_EQ(b[0], 'a');
-  ASSERT_EQ(::tcflush(p.slave, TCIFLUSH), 0);
-  ::alarm(10);  // a read that waits for the dropped bytes ends the run here
-  EXPECT_EQ(port.arrived(b, 1, terminal::terminal_port::kNow, false), 0);
+  ASSERT_EQ(port.arrived(b, 1, terminal::terminal_port::kForever, true), 1);
+  platform::mark_resized();  // as the window's signal does
+  ::alarm(10);               // a wait for a byte already taken ends the run here
+  EXPECT_EQ(port.arrived(b, 1, terminal::terminal_port::kForever, true), terminal::terminal_port::kWoken);
+  EXPECT_TRUE(port.take_events().resized);
+  EXPECT_EQ(port.arrived(b, 1, terminal::terminal_port::kNow, true), 1);
+  EXPECT_EQ(b[0], 'b');
   ::alarm(0);
-  ASSERT_EQ(::write(p.master, "d", 1), 1);
-  ASSERT_EQ(port.arrived(b, 1, terminal::terminal_port::kForever, false), 1);
-  EXPECT_EQ(b[0], 'd');
+  port.wait_done();
+}
+
+void no_op(int) {}
+
+// A wait keeps its deadline, in milliseconds on the port's clock: cut
+// short by signals every 20 ms it goes on for the time left, not the whole
+// time again; one whose deadline has passed already does not wait at all.
+TEST(UnixTerminalPort, AWaitEndsAtItsDeadlineThroughSignals) {
+  OPEN_PTY_OR_SKIP(p);
+  struct sigaction on = {}, was = {};
+  on.sa_handler = no_op;  // no SA_RESTART: each one cuts the wait short
+  ASSERT_EQ(::sigaction(SIGUSR1, &on, &was), 0);
+  std::atomic<bool> waiting{true};
+  pthread_t waiter = ::pthread_self();
+  std::thread interrupter([&] {
+    while (waiting) {
+      ::pthread_kill(waiter, SIGUSR1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  platform::unix_terminal port;
+  port.open(p.slave, -1);
+  unsigned char b[4] = {};
+  ::alarm(10);  // a wait that never ends ends the run here
+  for (bool wake : {false, true}) {
+    long deadline = port.now() + 150;
+    EXPECT_EQ(port.arrived(b, 1, deadline, wake), 0) << wake;
+    EXPECT_GE(port.now(), deadline) << wake;
+    EXPECT_EQ(port.arrived(b, 1, port.now() - 5, wake), 0) << wake;
+    port.wait_done();
+  }
+  ::alarm(0);
+  waiting = false;
+  interrupter.join();
+  ::sigaction(SIGUSR1, &was, nullptr);
 }
 
 }  // namespace
