@@ -97,7 +97,10 @@ void console_clear() {
 // DOS's input without echo (07h) does no break check, so Ctrl-C is key 3.
 // A key with no character gives 0 and then its scan code, which is taken
 // here with it: left behind, the next program to read a key (usually the
-// shell) would find it.
+// shell) would find it. The second code is taken only if it is there
+// (direct input, 06h, which neither waits nor checks for a break): the
+// word 0 the BIOS leaves for Ctrl-Break has none, and waiting for it
+// would wait for the next key.
 console_key console_read_key() {
   if (!console.keyboard) return {};
   dos_registers r;
@@ -106,7 +109,8 @@ console_key console_read_key() {
   std::uint8_t code = r.ax & 0xFF;
   if (code != 0) return {console_key::character, code};
   r = dos_registers{};
-  r.ax = 0x0700;
+  r.ax = 0x0600;
+  r.dx = 0x00FF;  // DL = FFh: input, not output
   dos_call(r);
   return {console_key::no_character, 0};
 }

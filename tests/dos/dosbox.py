@@ -56,6 +56,9 @@ def pause(ticks=9):
     return key(0xFF, ticks)
 
 
+# Ctrl-Break, which no key in the buffer can make: the feeder does what
+# the BIOS's keyboard handler does for it (FEED.COM says what).
+CTRL_BREAK = key(0xFE, 0)
 F1 = key(0, 0x3B)
 CTRL_C = key(3, 0x2E)
 ESCAPE = key(27, 0x01)

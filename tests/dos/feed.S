@@ -8,7 +8,7 @@
    code. A character FFh with scan code n is a pause, not a key: the
    feeder waits until the buffer is empty and then n more ticks, so that
    what follows is typed only once the program has taken everything
-   before it and settled.
+   before it and settled. A character FEh is Ctrl-Break.
    With KB, the feeder first takes all free memory but KB kilobytes, so
    that the program meets a machine with little memory. */
 	.code16
@@ -174,6 +174,8 @@ tick:
 	cmpw	keys_last, %si
 	jae	9f
 	movw	(%si), %ax
+	cmpb	$0xfe, %al
+	je	.Lbreak
 	cmpb	$0xff, %al
 	jne	2f
 	movw	%es:0x1a, %bx		/* a pause: once the buffer is empty */
@@ -202,6 +204,20 @@ tick:
 	popw	%bx
 	popw	%ax
 	ljmp	*%cs:old_tick
+
+/* Ctrl-Break, as the BIOS's keyboard handler makes it: the buffer
+   emptied, the break bit of 0040:0071 set, interrupt 1Bh, and a word 0
+   in the buffer. */
+.Lbreak:
+	addw	$2, next
+	movw	%es:0x80, %bx
+	movw	%bx, %es:0x1a
+	movw	$0, %es:(%bx)
+	addw	$2, %bx
+	movw	%bx, %es:0x1c
+	orb	$0x80, %es:0x71
+	int	$0x1b
+	jmp	9b
 
 program:	.asciz	"AVERAGE.COM"
 failed:	.ascii	"FEED: failed\r\n"

@@ -14,7 +14,7 @@ import subprocess
 import threading
 import unittest
 
-from dosbox import CTRL_C, ESCAPE, F1, ROWS, Session, key, pause, typed
+from dosbox import CTRL_BREAK, CTRL_C, ESCAPE, F1, ROWS, Session, key, pause, typed
 
 BUILD = os.environ.get("AVERAGE_DOS_BUILD", "build-dos")
 LINUX = os.environ.get("AVERAGE_BIN", "build/dialogue/average")
@@ -111,6 +111,10 @@ CONSOLE = [
                                 + typed("a"))),
     ("ctrl-c typed ahead", dict(keys=typed("1\r5\r") + CTRL_C)),
     ("ctrl-c in the key wait", dict(keys=typed("1\r5\r") + pause() + CTRL_C)),
+    ("ctrl-break in the line", dict(keys=typed("1\r") + pause() + CTRL_BREAK + pause()
+                                    + typed("5\r") + pause() + typed("a"))),
+    ("ctrl-break in the key wait", dict(keys=typed("1\r5\r") + pause() + CTRL_BREAK)),
+    ("after ctrl-break", dict(keys=typed("1\r7\r") + pause() + typed("c"))),
     # All free memory but 40 kB: DOS loads the program, but its block
     # cannot grow to 64 kB; 100 kB: it can, but the table's segment is not
     # to be had.
@@ -215,6 +219,18 @@ class Console(DosCase):
         for name in ("ctrl-c typed ahead", "ctrl-c in the key wait"):
             with self.subTest(name):
                 self.assert_dialogue(name, ["Enter max:1", "Enter a number :5", "Average=5"], 3)
+
+    # Nor does Ctrl-Break end the run under DOSBox: the word 0 the BIOS
+    # leaves for it is a character 0 in the line, and a key without a
+    # character in the key wait, with nothing left for the next program.
+    def test_ctrl_break_under_dosbox(self):
+        self.assert_dialogue("ctrl-break in the line",
+                             ["Enter max:1", "Enter a number :\x005",
+                              "Average=" + mean_text(b"1 \x005")], ord("a"))
+        self.assert_dialogue("ctrl-break in the key wait",
+                             ["Enter max:1", "Enter a number :5", "Average=5"], 0)
+        self.assert_dialogue("after ctrl-break",
+                             ["Enter max:1", "Enter a number :7", "Average=7"], ord("c"))
 
     def test_too_little_memory_ends_at_start(self):
         for name in ("memory for the segment", "memory for the table"):
