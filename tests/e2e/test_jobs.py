@@ -201,12 +201,44 @@ class Stops(JobCase):
         t.settle(0.1)
         drawn = len(t.screen)
         self.assertTrue(t.settings_restored(), "the shell's settings left alone")
+        # A key typed meanwhile, with the shell's echo off (its own line
+        # editor's), waits in the queue: it is echoed after the line is
+        # drawn again, not before.
+        quiet = termios.tcgetattr(t.slave)
+        quiet[3] &= ~termios.ECHO
+        termios.tcsetattr(t.slave, termios.TCSANOW, quiet)
+        t.type(b"4")
+        t.settle(0.1)
+        self.assertEqual(t.screen[drawn:], b"", "nothing echoed from the background")
         t.fg()
         t.wait_line_mode()
         t.expect(b"Enter a number :12")
         self.assertGreater(t.mark, drawn, "drawn again once in the foreground")
+        t.expect(b"4")
+        self.assertNotIn(b"4", t.screen[drawn:t.mark - 1], "the key echoed before the line")
         t.type(b"3\r")
-        self.closing(t, b"123", b"c")
+        self.closing(t, b"1243", b"c")
+        self.assertEqual(Grid(80).replay(t.screen).lines()[1], "Enter a number :1243")
+
+    def test_the_mean_is_drawn_once_after_a_continue_in_the_background_and_a_narrowing(self):
+        t = self.start(background=True, width=20)
+        t.fg()
+        self.in_key_wait(t)
+        t.settle(0.1)
+        self.stop(t, signal.SIGSTOP)
+        t.take_back()
+        os.kill(t.program, signal.SIGCONT)  # continued while the shell keeps the terminal
+        t.wait_state("T")
+        at = len(t.screen)
+        os.write(t.slave, b"\r\n$ fg\r\naverage\r\n")  # the shell's lines, then fg
+        t.resize(8)
+        t.fg()
+        t.settle(0.3)
+        self.closing(t, None, b"q")
+        # "Average=2" laid out again at 8 columns over two rows, the shell's
+        # lines below; then the mean once more, below them.
+        self.assertEqual(self.relaid(t, at, 8, b"Average=2"),
+                         ["Average=", "2", "$ fg", "average", "Average=", "2"])
 
 
 class Background(TerminalCase):

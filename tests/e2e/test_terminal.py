@@ -157,15 +157,17 @@ class Signals(TerminalCase):
         self.assertTrue(t.settings_restored())
 
     def test_interrupt_and_quit_show_where_the_cursor_stands_with_echoctl(self):
-        def echoctl(on):
+        def echoctl(on, echo=True):
             def setup(a):
                 a[3] = a[3] | termios.ECHOCTL if on else a[3] & ~termios.ECHOCTL
+                a[3] = a[3] | termios.ECHO if echo else a[3] & ~termios.ECHO
                 return a
             return setup
         for key, sig, text in ((b"\x03", signal.SIGINT, "^C"), (b"\x1c", signal.SIGQUIT, "^\\")):
-            for on in (True, False):
-                with self.subTest(sig=signal.Signals(sig).name, echoctl=on):
-                    t = self.begin(b"1\r", setup=echoctl(on))
+            # With echo off (stty -echo echoctl) nothing is shown for it.
+            for on, echo in ((True, True), (False, True), (True, False)):
+                with self.subTest(sig=signal.Signals(sig).name, echoctl=on, echo=echo):
+                    t = self.begin(b"1\r", setup=echoctl(on, echo))
                     t.type(b"123\x1b[D\x1b[D")
                     t.settle(0.1)
                     t.type(key)
@@ -174,7 +176,7 @@ class Signals(TerminalCase):
                     # terminal after the program has gone: not the program's.)
                     screen = re.sub(rb"qemu: uncaught target signal [^\r\n]*", b"", t.screen)
                     self.assertEqual(Grid(80).replay(screen).lines()[1],
-                                     "Enter a number :1" + (text if on else "23"))
+                                     "Enter a number :1" + (text if on and echo else "23"))
                     self.assertTrue(t.settings_restored())
         # The same signal sent by kill shows nothing.
         t = self.begin(b"1\r", setup=echoctl(True))
