@@ -14,7 +14,7 @@ import subprocess
 import threading
 import unittest
 
-from dosbox import CTRL_BREAK, CTRL_C, ESCAPE, F1, ROWS, Session, key, pause, typed
+from dosbox import COLUMNS, CTRL_BREAK, CTRL_C, ESCAPE, F1, ROWS, Session, pause, typed
 
 BUILD = os.environ.get("AVERAGE_DOS_BUILD", "build-dos")
 LINUX = os.environ.get("AVERAGE_BIN", "build/dialogue/average")
@@ -70,6 +70,10 @@ REDIRECTED = [
     b"\x1a3 1 2 3",
 ]
 
+# Handle 0 on a file, handle 1 on the console: cout is then flushed after
+# every insertion, and the screen shows handles 1 and 2 as they came.
+INPUT_ONLY = [b"3\n10\n20\n30\n", b"2 5 7\n", b"0\n"]
+
 _results = {}
 _lock = threading.Lock()
 
@@ -82,6 +86,7 @@ def _sessions():
         redirected, console = Session(BUILD), Session(BUILD)
         _results["redirected"] = ([redirected.add(stdin=s, redirect_out=True) for s in REDIRECTED],
                                   redirected)
+        _results["input only"] = [redirected.add(stdin=s) for s in INPUT_ONLY]
         _results["console"] = ({name: console.add(**case) for name, case in CONSOLE}, console)
         threads = {}
         for kind in ("redirected", "console"):
@@ -148,6 +153,22 @@ class Redirected(DosCase):
                 self.assertEqual(run.end, 0)
                 # The screen was cleared and holds handle 2 alone.
                 self.assertEqual(run.screen.lines(), err.decode().splitlines())
+
+
+    def test_output_on_the_console_shows_what_linux_writes(self):
+        results = _sessions()
+        for i, stdin in zip(results["input only"], INPUT_ONLY):
+            with self.subTest(stdin=stdin):
+                run = results["redirected runs"][i]
+                self.assertIsNotNone(run, "the run left no status")
+                out, err, status = linux(stdin)
+                shown = [row[c:c + COLUMNS]
+                         for row in (out + err).decode().split("\r\n")
+                         for c in range(0, max(len(row), 1), COLUMNS)]
+                while shown and shown[-1] == "":
+                    shown.pop()
+                self.assertEqual(run.screen.lines(), shown)
+                self.assertEqual(run.status, status)
 
 
 class Console(DosCase):
