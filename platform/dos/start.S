@@ -35,11 +35,14 @@ _start:
 
 	/* DOS may have loaded the program into a block smaller than its
 	   segment: the block is made the whole 64 kB before anything is
-	   written past the loaded image. ES holds the program's segment. */
+	   written past the loaded image. ES holds the program's segment.
+	   The stack then starts at the segment's top, where the linker script
+	   keeps room for it, wherever DOS put it in a smaller block. */
 	movw	$0x4a00, %ax
 	movw	$0x1000, %bx
 	int	$0x21
 	jc	.Lno_memory
+	movl	$0xfffe, %esp
 
 	/* The table's own segment, reached through FS, zeroed: DOS hands out
 	   memory as it was left, and an entry a failed read never wrote must
