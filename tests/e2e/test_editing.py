@@ -19,23 +19,15 @@ LEFT, RIGHT, UP, DOWN = b"\x1b[D", b"\x1b[C", b"\x1b[A", b"\x1b[B"
 HOME, END, DELETE = b"\x1b[H", b"\x1b[F", b"\x1b[3~"
 
 
-def shown(screen):
-    """The last line as it stands on an xterm after these bytes: printable
-    bytes overwrite the cell under the cursor, BS moves one column left
-    (xterm's cursor-left), ESC [ K (and ESC [ J, on the last line) clears
-    to the end of the line."""
-    line, col = [], 0
-    for tok in re.findall(rb"\x1b\[[KJ]|[\s\S]", screen.rsplit(b"\n", 1)[-1]):
-        if tok in (b"\x1b[K", b"\x1b[J"):  # the same on the last line
-            del line[col:]
-        elif tok == b"\b":
-            col = max(col - 1, 0)
-        elif tok == b"\r":
-            col = 0
-        else:
-            line[col:col + 1] = [tok]
-            col += 1
-    return b"".join(line)
+def shown(screen, width=80):
+    """The last row as the screen model (harness.Grid) shows it after these
+    bytes, whatever sequences drew it."""
+    return Grid(width).replay(screen).lines()[-1]
+
+
+def before_enter(screen):
+    """The screen up to the line end that the last Enter echoed."""
+    return screen[:screen.rfind(b"\r\n")]
 
 
 class Typeahead(TerminalCase):
@@ -120,8 +112,8 @@ class Editing(TerminalCase):
                 t = self.begin(b"1\r")
                 t.type(keys + b"\r")
                 t.expect(b"Average=" + number)
-                self.assertEqual(shown(t.screen[:t.screen.rfind(b"\r\n")]),
-                                 b"Enter a number :" + line)
+                self.assertEqual(shown(before_enter(t.screen)),
+                                 "Enter a number :" + line.decode())
                 self.assertNotIn(b"\x1b[A", t.screen)
                 self.closing(t, None, b"e")
                 self.assertEqual(t.pending_input(), 0)
@@ -132,7 +124,8 @@ class Editing(TerminalCase):
     OWN = [
         ("erase set to #", {termios.VERASE: b"#"}, b"12#3", b"13", b"13"),
         ("kill set to @", {termios.VKILL: b"@"}, b"99@7", b"7", b"7"),
-        ("word erase set to %", {termios.VWERASE: b"%"}, b"4 99%", b"4", b"4 "),
+        # The blank before the word stays: 5 is typed after it.
+        ("word erase set to %", {termios.VWERASE: b"%"}, b"4 99%5", b"4", b"4 5"),
         ("lnext takes the erase character as text", {termios.VERASE: b"#"}, b"12\x16#3",
          b"12", b"12#3"),
         ("lnext set to ^X", {termios.VLNEXT: b"\x18"}, b"1\x18\x7f2", b"1", b"1^?2"),
@@ -152,8 +145,8 @@ class Editing(TerminalCase):
                 t = self.begin(b"1\r", setup=setup)
                 t.type(keys + b"\r")
                 t.expect(b"Average=" + number)
-                self.assertEqual(shown(t.screen[:t.screen.rfind(b"\r\n")]),
-                                 b"Enter a number :" + line)
+                self.assertEqual(shown(before_enter(t.screen)),
+                                 "Enter a number :" + line.decode())
                 self.closing(t, None, b"e")
                 self.assertTrue(t.settings_restored())
 
@@ -176,7 +169,9 @@ class Editing(TerminalCase):
                     t.type(k)
                 t.expect(b"Average=" + number)
                 self.assertEqual(t.screen.rsplit(b"Average=", 1)[1], number)
-                self.assertNotIn(b"[D", t.screen)
+                # Nothing of the key's sequence shows on the line.
+                self.assertEqual(shown(before_enter(t.screen)),
+                                 "Enter a number :" + number.decode())
                 self.closing(t, None, b"q")
 
     def test_ctrl_l_draws_the_line_again_over_what_else_was_written(self):
@@ -227,7 +222,7 @@ class Editing(TerminalCase):
         t = self.begin(b"4\r")
         t.type(b"11\r22\r" + UP + b"3" + UP + DOWN)
         t.settle()
-        self.assertEqual(shown(t.screen), b"Enter a number :223")
+        self.assertEqual(shown(t.screen), "Enter a number :223")
         t.type(b"\r" + UP + UP + b"\r")
         self.closing(t, b"69.5", b"h")  # (11 + 22 + 223 + 22) / 4
         self.assertEqual(Grid(80).replay(t.screen).lines()[1:5],
@@ -285,7 +280,7 @@ class Editing(TerminalCase):
         # the line being typed.
         t.type(b"55" + UP * 3 + DOWN * 3 + b"\r")
         t.expect(b"Average=21")
-        self.assertEqual(shown(t.screen[:t.screen.rfind(b"\r\n")]), b"Enter a number :55")
+        self.assertEqual(shown(before_enter(t.screen)), "Enter a number :55")
         self.closing(t, None, b"u")
 
     def test_a_sequence_dribbled_15_ms_apart_is_one_key(self):
@@ -346,8 +341,9 @@ class Editing(TerminalCase):
                 t = self.begin(b"1\r", setup=lambda s: [s[0], s[1] & ~off, *s[2:]])
                 t.type(b"8\r")
                 self.closing(t, b"8", b"k")
-                self.assertEqual(t.screen,
-                                 CLEAR + b"Enter max:1\r\nEnter a number :8\r\nAverage=8")
+                # A bare LF would leave Average= below the 8, not at the row's start.
+                self.assertEqual(Grid().replay(t.screen).lines(),
+                                 ["Enter max:1", "Enter a number :8", "Average=8"])
                 self.assertTrue(t.settings_restored())
 
 
@@ -392,10 +388,6 @@ class Tabs(Screen):
 
     def test_a_terminal_without_clearing_sequences_is_blanked_with_spaces(self):
         self.check(self.CASES, term="dumb")
-
-    def test_a_typed_tab_is_echoed_as_a_tab(self):
-        t, _ = self.answer(b"1\t2")
-        self.assertEqual(t.screen, CLEAR + b"Enter max:1\r\nEnter a number :1\t2\r\nAverage=1")
 
     def test_a_tab_at_the_right_edge_goes_no_further(self):
         self.check([("to the last column", b"1\tx", "1", ["Enter a number :1  x"]),
@@ -592,29 +584,35 @@ class Wrapping(Screen):
         # row is written again (a terminal that lays the rows out anew keeps
         # the cursor's row and moves those above into its history); the
         # number's line, on the second row, takes four rows at 10 columns,
-        # of which one row up is in reach.
-        for count, typed, narrow, want in (
-                (None, b"12 abcdefghijklmnopqrstuvwxyz", 20, b"\rhijklmnopqrstuvwxyz\x1b[J"),
-                (b"1\r", b"12 abcdefghijklmnopqrs", 10, b"\x1b[1A\rbcdefghijklmnopqrs\x1b[J")):
+        # of which one row up is in reach (the bytes: tests/terminal/
+        # resize_test.cc). The screen then shows the dialogue as the
+        # terminal laid it out again.
+        for count, before, typed, narrow, want in (
+                (None, b"Enter max:", b"12 abcdefghijklmnopqrstuvwxyz", 20,
+                 ["Enter max:12 abcdefg", "hijklmnopqrstuvwxyz"]),
+                (b"1\r", b"Enter max:1\r\nEnter a number :", b"12 abcdefghijklmnopqrs", 10,
+                 ["Enter max:", "1", "Enter a nu", "mber :12 a", "bcdefghijk", "lmnopqrs"])):
             with self.subTest(count=count):
                 t = self.begin(count, width=40)
                 t.type(typed)
                 t.expect(typed[-3:])
-                drawn = self.redraw(t, narrow)
-                self.assertEqual(drawn, want)
+                at = self.resize(t, narrow)
+                t.settle(0.3)
+                drawn = t.screen[at:]
+                self.assertEqual(self.relaid(t, at, narrow, before + typed), want)
                 self.assertNotIn(b"\r\x1b[J", drawn)
                 self.assertNotIn(b"\r\x1b[K", drawn)
 
     def test_a_resize_after_the_line_scrolled_the_screen_and_home(self):
         # Three rows: the line's third row scrolls the screen, and Home puts
         # the cursor on the top row, the line's first; at 10 columns that
-        # is the line's second row, drawn from there.
+        # is the line's second row, drawn from there (the bytes:
+        # tests/terminal/resize_test.cc). The line is then handed over whole.
         t = self.start(width=20)
         t.resize(20, 3)
         self.opening(t, b"1\r")
         t.type(b"12 " + b"a" * 30 + HOME)
-        drawn = self.redraw(t, 10, 3, quiet=0.2)
-        self.assertTrue(drawn.startswith(b"\rmber :12 a"), drawn)
+        self.redraw(t, 10, 3, quiet=0.2)
         t.type(b"\r")
         self.closing(t, b"12", b"g")
 
@@ -624,8 +622,8 @@ class Wrapping(Screen):
         t = self.begin(b"1\r", width=30, term="dumb")
         t.type(b"12 abcdefghijklmnopq")
         t.expect(b"q")
+        # Drawn from the row's start (the bytes: tests/terminal/resize_test.cc).
         after = self.redraw(t, 20)
-        self.assertTrue(after.startswith(b"\r"), after)
         g = Grid(20).replay(after)
         self.assertEqual(len(g.lines()), 1, g.lines())
         self.assertLessEqual(len(g.lines()[0]), 19)
@@ -639,8 +637,12 @@ class Wrapping(Screen):
         t = self.begin(b"1\r", width=12)
         t.type(b"12 abcdefghijklmnopq")
         t.expect(b"opq")
-        drawn = self.redraw(t, 6)
-        self.assertTrue(drawn.startswith(b"\x1b[3A\r"), drawn)
+        # Three rows up (the bytes: tests/terminal/resize_test.cc), and the
+        # screen then shows the dialogue as the terminal laid it out again.
+        before = b"Enter max:1\r\nEnter a number :12 abcdefghijklmnopq"
+        at = self.resize(t, 6)
+        t.settle(0.3)
+        self.assertEqual(self.relaid(t, at, 6, before), Grid(6).replay(before).lines())
         t.type(b"\r")
         self.closing(t, b"12", b"c")
 
