@@ -66,7 +66,6 @@ struct line_take {
   terminal_port& port;
   line_view e;
   key_source src;
-  key_map actions;       // what each one-byte key does, from the terminal's settings
   bool begun = false;    // laid out: the echo goes out on the way out
   bool literal = false;  // the next key is text, whatever it is (after lnext)
   std::size_t recall = 0;  // the earlier line shown, history.count() for none
@@ -88,7 +87,12 @@ bool set_up(line_take& t) {
   // A continue before the line began (a run started in the background and
   // brought forward) has nothing of this line to draw again.
   t.port.take_events();
-  t.actions = key_map_for(t.port.chars());
+  edit_chars chars = t.port.chars();
+  if (!t.ed.keys_known || !(t.ed.keys_for == chars)) {
+    t.ed.keys = key_map_for(chars);
+    t.ed.keys_for = chars;
+    t.ed.keys_known = true;
+  }
   t.recall = t.ed.history.count();
   t.begun = true;
   return true;
@@ -161,7 +165,7 @@ void recall_down(line_take& t) {
 step text_key(line_take& t, const key& k) {
   line_view& e = t.e;
   unsigned char c = k.bytes[0];
-  switch (k.len > 1 ? key_action::insert : t.actions.of[c]) {
+  switch (k.len > 1 ? key_action::insert : t.ed.keys.of[c]) {
     case key_action::insert: e.insert(k.bytes, k.len); break;
     case key_action::literal_next: t.literal = true; break;
     case key_action::interrupt: return interrupt(t);

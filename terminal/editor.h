@@ -9,6 +9,7 @@
 #include "terminal/buffer.h"
 #include "terminal/column.h"
 #include "terminal/history.h"
+#include "terminal/key_map.h"
 #include "terminal/keys.h"
 #include "terminal/port.h"
 
@@ -22,6 +23,11 @@ struct line_editor {
   std::size_t handed = 0;    // the count of both handed out so far
   line_history history;
   bool ended = false;        // the input has ended for the rest of the run
+  // What each one-byte key does, and the editing characters it was built
+  // from: built again only when the terminal's settings change.
+  key_map keys;
+  edit_chars keys_for;
+  bool keys_known = false;
 };
 
 // editor_read's result when the console's interrupt ended the line.

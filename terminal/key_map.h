@@ -9,7 +9,7 @@
 
 namespace terminal {
 
-enum class key_action {
+enum class key_action : unsigned char {
   insert,        // enters the line (a control byte shows as ^ and a letter)
   literal_next,  // the next key enters the line as it is
   interrupt,     // the console's interrupt: the line is given up

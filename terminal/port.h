@@ -21,6 +21,7 @@ namespace terminal {
 // a line, it ends the read as interrupted (see session.h).
 struct edit_chars {
   int erase = 0x7F, kill = 0x15, werase = 0x17, eof = 0x04, lnext = 0x16, intr = 0x03;
+  bool operator==(const edit_chars&) const = default;
 };
 
 // What has happened to the terminal since the events were last taken.

@@ -62,25 +62,16 @@ void window_size::wait_begins() {
   if (!signalled_) stale_ = true;
 }
 
-void window_size::ask_if_stale() {
+bool window_size::refresh() {
   // The mark taken first: a resize signalled during the question asks again.
   bool marked = take(marks.size_stale);
-  if (!stale_ && !marked) return;
+  if (!stale_ && !marked) return false;
   stale_ = false;
   struct winsize ws = {};
   bool got = fd_ >= 0 && ::ioctl(fd_, TIOCGWINSZ, &ws) == 0;
   columns_ = got ? ws.ws_col : 0;
   rows_ = got ? ws.ws_row : 0;
-}
-
-int window_size::columns() {
-  ask_if_stale();
-  return columns_;
-}
-
-int window_size::rows() {
-  ask_if_stale();
-  return rows_;
+  return true;
 }
 
 }  // namespace platform

@@ -43,12 +43,16 @@ class window_size {
   // The port is about to wait for keys.
   void wait_begins();
 
-  // The columns and rows as the window reports them, 0 where it does not say.
-  int columns();
-  int rows();
+  // Asks the window again when its size is stale (and at the first call
+  // after open). Result: true when it was asked, its size perhaps changed.
+  bool refresh();
+
+  // The columns and rows as the window last reported them, 0 where it
+  // does not say.
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
 
  private:
-  void ask_if_stale();
   int fd_ = -1;
   int columns_ = 0, rows_ = 0;
   bool signalled_ = false;

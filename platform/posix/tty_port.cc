@@ -199,7 +199,11 @@ void unix_terminal::write(const char* s, std::size_t n) {
 }
 
 terminal::geometry unix_terminal::size() {
-  return screen_geometry(window.columns(), window.rows());
+  // Worked out again only when the window was asked anew: its other
+  // inputs, the terminal's description and line mode's settings, stay as
+  // they are for the run once the console has started.
+  if (window.refresh()) shape = screen_geometry(window.columns(), window.rows());
+  return shape;
 }
 
 const terminal::line_caps& unix_terminal::caps() { return screen_line_caps(); }

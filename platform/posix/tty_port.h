@@ -75,8 +75,10 @@ class unix_terminal final : public terminal::terminal_port {
   // The signal mask as it was before the first wait held the signals back.
   sigset_t let_in;
   bool holding = false;
-  // The window's size, asked again after a resize or continue.
+  // The window's size, asked again after a resize or continue, and the
+  // geometry worked out from it.
   window_size window;
+  terminal::geometry shape;
 };
 
 }  // namespace platform
