@@ -199,6 +199,44 @@ class Widths(TerminalCase):
         os.write(master, b"w")
         self.assertEqual(t.wait(), ord("w"))
 
+    def test_the_clear_of_the_controlling_terminal_leaves_the_other_ones_rows_unknown(self):
+        # The screen is cleared on the controlling terminal, not on the one
+        # the keys come from: there the rows above the line stay unknown,
+        # so a narrowing that makes the first line three rows tall is drawn
+        # from its first row, not from the cursor's as if the line stood on
+        # a cleared screen's top row.
+        master, slave = open_pty()
+        self.addCleanup(os.close, master)
+        self.addCleanup(os.close, slave)
+        size = lambda cols: fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, cols, 0, 0))
+        size(40)
+        os.write(slave, b"$ the shell's rows\r\n$ above the run\r\n")
+        t = self.begin(stdin=slave)
+        echo = b""
+
+        def echo_until(text):
+            nonlocal echo
+            deadline = time.monotonic() + 5.0
+            while text not in echo:
+                self.assertLess(time.monotonic(), deadline, echo)
+                if select.select([master], [], [], 0.1)[0]:
+                    echo += os.read(master, 4096)
+
+        os.write(master, b"1 abcdefghijklmnopqrst")
+        echo_until(b"rst")
+        at = len(echo)
+        size(10)
+        time.sleep(0.1)
+        os.write(master, b"9")
+        echo_until(b"9")
+        self.assertIn(b"\x1b[2A\r1 abcdefghijklmnopqrst", echo[at:])
+        os.write(master, b"\r")
+        t.expect(b"Average=")
+        t.wait_settings(lambda _: not termios.tcgetattr(slave)[3] & termios.ISIG,
+                        "the key wait never began")
+        os.write(master, b"w")
+        self.assertEqual(t.wait(), ord("w"))
+
 
 class SystemCalls(TerminalCase):
     @unittest.skipIf(COMMAND[0] != BIN, "an emulator makes system calls of its own")

@@ -303,6 +303,27 @@ class ProcessSetUps(TerminalCase):
         self.assertEqual(t.screen, CLEAR + b"Enter max:0\r\n")
         self.assertTrue(t.settings_restored())
 
+    def test_closed_handles_beside_a_pipe_and_a_terminal(self):
+        # echo 0 | average 2>&- from a terminal: the fault's report goes to
+        # the closed handle 2, none of it to the screen.
+        r, w = os.pipe()
+        os.write(w, b"0\n")
+        os.close(w)
+        t = self.start(stdin=r, stderr="closed")
+        os.close(r)
+        self.assertEqual(t.wait(), 3)
+        self.assertEqual(t.screen, CLEAR + b"Enter max:")
+        # average <&- at a terminal: the input is closed, and what is typed
+        # is no number of it: the count read finds the end, and the fault
+        # course follows at once.
+        t = self.start(stdin="closed")
+        t.expect(b"Enter max:")
+        t.type(b"1\r5\r")
+        self.assertEqual(t.wait(), 3)
+        self.assertEqual(Grid(80).replay(t.screen).lines()[:2],
+                         ["Enter max:Floating point error: Domain.", "Abnormal program termination"])
+        self.assertTrue(t.settings_restored())
+
     def test_input_opened_for_reading_only(self):
         # average < /dev/tty: the echo needs the terminal opened for writing.
         t = self.begin(stdin="read-only")
