@@ -24,7 +24,6 @@ struct dos_console {
 };
 dos_console console;
 
-constexpr std::uint16_t kCharacterDevice = 0x80, kConsoleInput = 0x01;
 constexpr std::uint8_t kNoBlink = 0x7F;  // bit 7: blink or bright background
 
 // The row count the BIOS keeps at 0040:0084 (one less than the rows), set
@@ -76,10 +75,8 @@ screen_state read_screen() {
 
 void console_start() {
   console.screen = read_screen();
-  dos_registers r;
-  r.ax = 0x4400;
-  dos_call(r);  // BX = 0: handle 0
-  console.keyboard = !r.carry && (r.dx & kCharacterDevice) && (r.dx & kConsoleInput);
+  std::uint16_t info = device_information(0);
+  console.keyboard = (info & kCharacterDevice) && (info & kConsoleInput);
 }
 
 void console_clear() {

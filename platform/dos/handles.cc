@@ -13,7 +13,6 @@ constexpr std::size_t kMostPerCall = 0xFF00;
 // DOS's extended error for a disk that has no room left, which is what a
 // write that takes fewer bytes than it was given means.
 constexpr int kDiskFull = 0x27;
-constexpr std::uint16_t kCharacterDevice = 0x80;
 
 }  // namespace
 
@@ -63,12 +62,6 @@ const char* refusal_text(const refusal& r) {
   }
 }
 
-int isatty(int h) {
-  dos_registers r;
-  r.ax = 0x4400;
-  r.bx = static_cast<std::uint16_t>(h);
-  dos_call(r);
-  return !r.carry && (r.dx & kCharacterDevice) ? 1 : 0;
-}
+int isatty(int h) { return (device_information(h) & kCharacterDevice) ? 1 : 0; }
 
 }  // namespace platform

@@ -34,6 +34,18 @@ inline void video_call(dos_registers& r) {
                    : "memory", "cc", "si", "di");
 }
 
+// DOS's device information of handle h (4400h): bit 7 set for a character
+// device, and then bit 0 for the console's input. 0 (a file) when DOS
+// refuses, as for a closed handle.
+constexpr std::uint16_t kCharacterDevice = 0x80, kConsoleInput = 0x01;
+inline std::uint16_t device_information(int h) {
+  dos_registers r;
+  r.ax = 0x4400;
+  r.bx = static_cast<std::uint16_t>(h);
+  dos_call(r);
+  return r.carry ? 0 : r.dx;
+}
+
 // The near address of p, as the services take it.
 inline std::uint16_t near_address(const void* p) {
   return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(p));
