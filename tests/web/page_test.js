@@ -164,6 +164,8 @@ const CASES = {
   // committed, reach the line; in the key wait such text is the key.
   async text_without_keys({page}) {
     const cdp = await page.context().newCDPSession(page);
+    // Each text is seen on its line before Enter, as a person would: the
+    // terminal hands a composition over only once its commit has settled.
     const inserted = (t) => page.keyboard.insertText(t);
     const composed = async (t) => {
       for (let i = 1; i <= t.length; ++i) {
@@ -172,8 +174,9 @@ const CASES = {
       await cdp.send('Input.insertText', {text: t});
     };
     await b.waitForRows(page, ['Enter max:']);
-    for (const [put, text] of [[inserted, '2'], [composed, '13'], [inserted, '5']]) {
+    for (const [i, [put, text]] of [[inserted, '2'], [composed, '13'], [inserted, '5']].entries()) {
       await put(text);
+      await b.waitFor(page, text, (s) => s.rows[i] === (i ? PROMPT : 'Enter max:') + text);
       await page.keyboard.press('Enter');
     }
     await b.waitForRows(page, ['Enter max:2', PROMPT + '13', PROMPT + '5', 'Average=9']);
@@ -199,10 +202,11 @@ const CASES = {
       assert.equal(got, 'Enter', copy);
       await page.mouse.click(5, 100);  // the selection dropped
     }
-    for (const [paste, text] of [['Control+v', '12'], ['Control+Shift+V', '34']]) {
+    // An empty clipboard pastes nothing, and the line goes on.
+    for (const [paste, text] of [['Control+v', ''], ['Control+v', '12'], ['Control+Shift+V', '34']]) {
       await page.evaluate((t) => navigator.clipboard.writeText(t), text);
       await page.keyboard.press(paste);
-      await page.keyboard.press('Enter');
+      if (text) await page.keyboard.press('Enter');
     }
     await page.keyboard.press('Control+q');
     await page.keyboard.press('Control+c');

@@ -8,11 +8,13 @@
 'use strict';
 
 // The bytes typed or pasted and not yet taken, in the pieces they came in.
+// No piece is empty: the terminal hands over an empty text for an empty
+// paste, and a queue that held one would answer a wait with no bytes.
 function averageByteQueue() {
   var pieces = [], head = 0;  // head: bytes of pieces[0] already taken
   return {
     push: function (bytes) {
-      pieces.push(bytes);
+      if (bytes.length) pieces.push(bytes);
     },
     empty: function () {
       return pieces.length === 0;
