@@ -36,7 +36,7 @@ ems=false
 umb=false
 """
 
-TOOLS = ("AVERAGE.COM", "FEED.COM", "SCREEN.COM", "PAINT.COM")
+TOOLS = ("AVERAGE.COM", "FEED.COM", "SCREEN.COM", "PAINT.COM", "ROWS.COM")
 COLUMNS, ROWS = 80, 25
 
 
@@ -70,7 +70,7 @@ class Screen:
     def __init__(self, data):
         self.mode, self.columns, last_row, self.row, self.column = data[:5]
         self.rows = last_row + 1
-        cells = data[8:8 + COLUMNS * ROWS * 2]
+        cells = data[8:8 + COLUMNS * self.rows * 2]
         self.chars = cells[0::2]
         self.attributes = cells[1::2]
 
@@ -79,7 +79,7 @@ class Screen:
 
     def lines(self):
         """The screen's text, row by row, without the blank rows at its foot."""
-        rows = [self.line(r) for r in range(ROWS)]
+        rows = [self.line(r) for r in range(self.rows)]
         while rows and rows[-1] == "":
             rows.pop()
         return rows
@@ -100,17 +100,17 @@ class Session:
         self.build = build
         self.cases = []
 
-    def add(self, keys=b"", stdin=None, redirect_out=False, leave_kb=None, clear_first=False):
+    def add(self, keys=b"", stdin=None, redirect_out=False, leave_kb=None, before=(), after=()):
         """A case: the keys typed, handle 0 on a file holding `stdin` (or
         the console), handle 1 on a file or the console, with `leave_kb`
-        only that much free memory, and with `clear_first` the shell's CLS
-        before it. Result: its index."""
-        self.cases.append((keys, stdin, redirect_out, leave_kb, clear_first))
+        only that much free memory, and the shell's commands `before` it
+        and `after` its screen is taken. Result: its index."""
+        self.cases.append((keys, stdin, redirect_out, leave_kb, before, after))
         return len(self.cases) - 1
 
     def _batch(self, d):
         lines = ["@ECHO OFF"]
-        for i, (keys, stdin, redirect_out, leave_kb, clear_first) in enumerate(self.cases):
+        for i, (keys, stdin, redirect_out, leave_kb, before, after) in enumerate(self.cases):
             name = f"C{i:03}"
             with open(os.path.join(d, name + ".KEY"), "wb") as f:
                 f.write(keys)
@@ -124,7 +124,7 @@ class Session:
             if redirect_out:
                 command += f" > {name}.OUT"
             # The cell under the cursor gets attribute 9Eh before each run.
-            lines += (["CLS"] if clear_first else []) + ["PAINT", command, f"SCREEN {name}.SCR"]
+            lines += [*before, "PAINT", command, f"SCREEN {name}.SCR", *after]
         with open(os.path.join(d, "ALL.BAT"), "w", newline="\r\n") as f:
             f.write("\n".join(lines) + "\n")
 

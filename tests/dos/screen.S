@@ -1,8 +1,8 @@
 /* SPDX-License-Identifier: MIT */
 /* SCREEN FILE: writes the text screen to FILE: the video mode, the column
    count, the BIOS's last row, the cursor's row and column (page 0), three
-   bytes 0, then the 80 x 25 cells of the text page at B800h, each a
-   character and its attribute. */
+   bytes 0, then the 80-column rows of the text page at B800h, as many as
+   the BIOS counts, each cell a character and its attribute. */
 	.code16
 	.section .text.start, "ax", @progbits
 	.globl	_start
@@ -46,11 +46,15 @@ _start:
 	movw	$8, %cx
 	movw	$head, %dx
 	int	$0x21
+	movb	head + 2, %al
+	incb	%al
+	movb	$80 * 2, %cl
+	mulb	%cl
+	movw	%ax, %cx
 	pushw	%ds
 	movw	$0xb800, %ax
 	movw	%ax, %ds
 	movw	$0x4000, %ax
-	movw	$80 * 25 * 2, %cx
 	xorw	%dx, %dx
 	int	$0x21
 	popw	%ds

@@ -123,8 +123,11 @@ CONSOLE = [
     # All free memory but 40 kB: DOS loads the program, but its block
     # cannot grow to 64 kB; 100 kB: it can, but the table's segment is not
     # to be had.
-    ("memory for the segment", dict(leave_kb=40, clear_first=True)),
-    ("memory for the table", dict(leave_kb=100, clear_first=True)),
+    ("memory for the segment", dict(leave_kb=40, before=["CLS"])),
+    ("memory for the table", dict(leave_kb=100, before=["CLS"])),
+    # A VGA's 80-column text mode with 50 rows: the clear covers them all.
+    ("fifty rows", dict(keys=typed("1\r5\r") + pause() + typed("z"), before=["ROWS 50"],
+                        after=["ROWS"])),
 ]
 
 
@@ -178,11 +181,12 @@ class Console(DosCase):
         self.assertIsNotNone(run, f"the case '{name}' left no status")
         return run
 
-    def assert_dialogue(self, name, rows, status, cursor=None, scrolled=False):
+    def assert_dialogue(self, name, rows, status, cursor=None, scrolled=False, height=ROWS):
         """The screen from its top-left corner, the cursor (by default after
         its last text), every cell in the cleared attribute, and the status.
         A screen that has scrolled has new rows in the BIOS's colours."""
         run = self.run_of(name)
+        self.assertEqual((run.screen.mode, run.screen.columns, run.screen.rows), (3, 80, height))
         self.assertEqual(run.screen.lines(), rows)
         self.assertEqual((run.screen.row, run.screen.column),
                          cursor or (len(rows) - 1, len(rows[-1])))
@@ -211,6 +215,11 @@ class Console(DosCase):
         rows = ["Enter a number :1"] * (ROWS - 2) + ["Enter a number :2",
                                                       "Average=" + mean_text(numbers)]
         self.assert_dialogue("count 300", rows, 27, scrolled=True)
+
+    def test_the_clear_covers_all_fifty_rows(self):
+        run = self.assert_dialogue("fifty rows", ["Enter max:1", "Enter a number :5", "Average=5"],
+                                   ord("z"), height=50)
+        self.assertEqual(len(run.screen.attributes), 80 * 50)
 
     def test_several_numbers_on_one_line(self):
         self.assert_dialogue("one line", ["Enter max:2 5 7",
