@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The terminal layer's entry points: what a console that delivers bytes
 // calls for handle 0's reads, the single key, and the program's own output
-// reaching the screen. The console owns one session and one port.
+// reaching the screen, over one session and its port (byte_console.h
+// pairs the two for a console).
 #pragma once
 
 #include <cstddef>
