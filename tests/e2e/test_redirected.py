@@ -94,6 +94,21 @@ class Redirected(Case):
         out, err = p.communicate(b"a", timeout=10)
         self.assertEqual((out, err, p.returncode), (dialogue(3, b"20"), b"", 97))
 
+    def test_input_left_non_blocking_is_waited_out_under_node(self):
+        # Another process left the pipe non-blocking: a read that finds
+        # nothing yet answers EAGAIN, which is no end of input; the numbers
+        # that come later are read.
+        r, w = os.pipe()
+        os.set_blocking(r, False)
+        p = subprocess.Popen(COMMAND, stdin=r, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                             env=base_env(), start_new_session=True)
+        os.close(r)
+        time.sleep(0.3)
+        os.write(w, b"2\n4\n6\n")
+        os.close(w)
+        out, err = p.communicate(timeout=10)
+        self.assertEqual((out, err, p.returncode), (dialogue(2, b"5"), b"", 26))
+
     def test_the_key_written_after_the_last_prompt_from_a_pipe(self):
         # Without watching the program's system calls: the numbers go in one
         # write, which the first read takes whole; the last prompt on the

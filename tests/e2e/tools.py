@@ -86,9 +86,11 @@ def needs_tracing():
 # Each case skips itself by it (Case), so that a run by hand skips what
 # CTest's does; CTest's list of cases (list_cases.py --on) reports them
 # skipped without loading them, and counts them among the skipped.
+NODE_ONLY = "node's host waits out EAGAIN; natively a read refused with it ends the input, as any failed read"
 CANNOT_RUN = {
     "Linux": [
         ("test_console.", "the Windows console; it runs on a Windows build under wine"),
+        ("test_redirected.Redirected.test_input_left_non_blocking_is_waited_out_under_node", NODE_ONLY),
     ],
     "Windows": [
         ("test_jobs.", "job control and POSIX signals: the Windows console has neither"),
@@ -105,6 +107,7 @@ CANNOT_RUN = {
         ("test_redirected.SystemCalls.", "needs strace"),
         ("test_hostile.InterruptedAndDribbled.", "needs strace and /proc"),
         ("test_hostile.RefusedOutput.test_output_on_dev_full", "needs /dev/full"),
+        ("test_redirected.Redirected.test_input_left_non_blocking_is_waited_out_under_node", NODE_ONLY),
     ],
     # The wasm build run by node: its handles are node's files and pipes.
     "Emscripten": [

@@ -236,6 +236,10 @@ const line_case kLines[] = {
      "ab|\b|cb\bb\r\n",
      "acb\r\n|<0>"},
     {"stalled_sequence", 80, "> ", {at(0, "\x1b["), at(1000, "D\r")}, "D\r\n", "D\r\n|<0>"},
+    // A resize in the middle of a key's sequence: the rest of it is still
+    // the key (Left), not text, and the line is drawn for the width after.
+    {"resize_in_a_keys_sequence", 20, "> ", {at(0, "12\x1b"), resize_at(100, 10), at(200, "[D3\r")},
+     "12|\r> 12\033[J\b32\b2\r\n", "132\r\n|<0>"},
     // Wide characters: two cells each; one that finds a single column
     // left goes to the next row whole; Backspace takes the whole of it.
     {"wide_fills_the_row",

@@ -35,7 +35,7 @@ const CASES = {
   // and the key in words, and no request beyond the page's own files. The
   // policy is in force and refuses nothing: the terminal's styles still
   // apply (the cursor has its colour).
-  async typical_run({page, requests, base}) {
+  async typical_run({page, requests, messages, base}) {
     await b.waitForRows(page, ['Enter max:']);
     await typeLines(page, ['3', '10', '20', '30']);
     const s = await b.waitForRows(page, dialogueRows(3, [10, 20, 30], 20));
@@ -56,6 +56,19 @@ const CASES = {
                      ['starting', 'type a number, then Enter', 'press a key', "ended: key 'a' (status 97)"]);
     assert.deepEqual([...new Set(requests)].sort(), b.PAGE_FILES.map((f) => base + f).sort());
     assert.deepEqual(await page.evaluate(() => window.refused), []);
+    if (!base.startsWith('http')) return;
+    // What the page does not load itself the policy refuses: a request to
+    // another origin, and one to the page's own origin outside its files.
+    const tried = await page.evaluate(async (urls) => Promise.all(urls.map(
+        (u) => fetch(u).then(() => `fetched ${u}`, () => 'refused'))),
+        ['http://127.0.0.2:9/elsewhere', base + 'CMakeCache.txt']);
+    assert.deepEqual(tried, ['refused', 'refused']);
+    await page.waitForFunction(() => window.refused.length >= 2, null, {timeout: 5000}).catch(() => {});
+    assert.deepEqual(await page.evaluate(() => window.refused), ['connect-src', 'connect-src']);
+    // The browser says so on its console, and fetch itself: those lines
+    // are these requests', not the page's.
+    const said = messages.splice(0).filter((m) => !/127\.0\.0\.2|CMakeCache\.txt|Failed to fetch/.test(m));
+    assert.deepEqual(said, []);
   },
 
   // Left, Backspace and Up (the line before) as a Linux terminal has them.
@@ -119,6 +132,99 @@ const CASES = {
     assert.equal(await b.endStatus(page), "ended: key 'b' (status 98)");
   },
 
+  // A number's line taller than the screen, its first rows scrolled off
+  // the top: Ctrl-L, and then a narrowing, draw it again from the screen's
+  // top row only, so that the terminal's scrollback above still holds the
+  // count's row and the line once, from its prompt on.
+  async a_line_taller_than_the_screen({page}) {
+    await b.waitForRows(page, ['Enter max:']);
+    await typeLines(page, ['1']);
+    await b.paste(page, '0'.repeat(1000));
+    const first = await b.waitFor(page, 'the first digits', (s) => s.rows.join('').endsWith('0'.repeat(1000)));
+    const cols = first.rows[1].length;
+    const rows = first.rows.length;
+    const digits = '0'.repeat((rows + 2) * cols - PROMPT.length - 6) + '2';  // octal 2
+    await b.paste(page, digits.slice(1000));
+    const line = PROMPT + digits;
+    await b.waitFor(page, 'the whole line', (s) => s.rows.join('').endsWith(digits.slice(-2 * cols)));
+    const fromTheTop = async (what, cols) => {
+      await page.waitForTimeout(300);
+      const box = await page.locator('#terminal').boundingBox();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      await page.mouse.wheel(0, -100000);
+      const want = ['Enter max:1', ...line.match(new RegExp(`.{1,${cols}}`, 'g'))];
+      await b.waitFor(page, what, (s) => s.rows.every((r, i) => r === want[i]));
+      await page.mouse.wheel(0, 100000);
+    };
+    await page.keyboard.press('Control+l');
+    await fromTheTop('the scrollback after Ctrl-L', cols);
+    await page.setViewportSize({width: 600, height: 700});
+    const narrow = await b.waitFor(page, 'the narrower line', (s) => s.rows[s.rows.length - 1].endsWith('2') &&
+                                   s.rows[s.rows.length - 2].length < cols);
+    await fromTheTop('the scrollback after a narrowing', narrow.rows[narrow.rows.length - 2].length);
+    await page.keyboard.press('Enter');
+    await b.waitFor(page, 'the result', (s) => s.rows.includes('Average=2'));
+    await page.keyboard.press('k');
+    assert.equal(await b.endStatus(page), "ended: key 'k' (status 107)");
+  },
+
+  // A resize wakes the wait for a key: the line is drawn again for the new
+  // width at once, with no key pressed. A tab tells the two apart: the
+  // terminal's own reflow puts the 2 on a row of its own, the line drawn
+  // again has the tab reach the row's last column, the 2 there. In the key
+  // wait the mean is drawn again as well (the same cells as the reflow,
+  // so it is seen in what the terminal is sent).
+  async resize_wakes_the_wait({page}) {
+    await b.waitForRows(page, ['Enter max:']);
+    await page.evaluate(() => {
+      const write = Terminal.prototype.write;
+      window.sent = [];
+      Terminal.prototype.write = function (data, done) {
+        window.sent.push(typeof data === 'string' ? data : String.fromCharCode(...data));
+        return write.call(this, data, done);
+      };
+    });
+    await typeLines(page, ['1']);
+    await page.keyboard.type('1');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('2');
+    await b.waitFor(page, 'the line', (s) => s.rows[1] === PROMPT + '1       2');
+    await page.setViewportSize({width: 210, height: 700});
+    await b.waitFor(page, 'the line drawn again, the 2 in the last column',
+                    (s) => s.rows.some((r) => /^Enter a number :1 +2$/.test(r) && r.length < 25), 3000);
+    await page.keyboard.press('Enter');
+    await b.waitFor(page, 'the mean', (s) => s.rows.includes('Average=1'));
+    await b.waitForStatus(page, 'press a key');
+    const before = await page.evaluate(() => window.sent.length);
+    await page.setViewportSize({width: 1000, height: 700});
+    await page.waitForFunction((n) => window.sent.slice(n).some((w) => w.includes('Average=1')), before,
+                               {timeout: 3000}).catch(() => assert.fail('the mean not drawn again after the resize'));
+    await page.keyboard.press('k');
+    assert.equal(await b.endStatus(page), "ended: key 'k' (status 107)");
+  },
+
+  // A resize that comes in the middle of a key's sequence (Escape, then
+  // "[D", Left, sent apart) leaves the rest of it the key: the 3 goes
+  // before the 2, and no "[D" enters the line.
+  async resize_in_a_keys_sequence({page}) {
+    await b.waitForRows(page, ['Enter max:']);
+    await typeLines(page, ['1']);
+    await page.keyboard.type('12');
+    const wide = () => document.querySelector('.xterm-screen').getBoundingClientRect().width;
+    const was = await page.evaluate(wide);
+    await page.keyboard.press('Escape');
+    await page.setViewportSize({width: 700, height: 700});
+    // The terminal fitted to the window (within the half second a
+    // sequence's next byte is awaited), then the rest of the key.
+    await page.waitForFunction((w) => document.querySelector('.xterm-screen').getBoundingClientRect().width < w,
+                               was, {timeout: 400});
+    await page.keyboard.type('[D3');
+    await page.keyboard.press('Enter');
+    await b.waitForRows(page, dialogueRows(1, [132], 132));
+    await page.keyboard.press('k');
+    assert.equal(await b.endStatus(page), "ended: key 'k' (status 107)");
+  },
+
   // A count of 0: the report and the abnormal end on the screen, status 3.
   async fault_course({page}) {
     await b.waitForRows(page, ['Enter max:']);
@@ -151,11 +257,16 @@ const CASES = {
     for (const [key, words] of keys) {
       await page.click('#again');
       await b.waitForRows(page, ['Enter max:', '']);
+      assert.equal(await page.isVisible('#again'), false, '"Run again" shown while the run runs');
       await typeLines(page, ['-1']);
       await b.waitForRows(page, ['Enter max:-1', 'Average=0']);
       await b.waitForStatus(page, 'press a key');
+      // Escape alone answers within about a tenth of a second, however
+      // long the page has been open (here several seconds).
+      const pressed = Date.now();
       await page.keyboard.press(key);
       assert.equal(await b.endStatus(page), `ended: ${words}`, key);
+      if (key === 'Escape') assert.ok(Date.now() - pressed < 1000, `Escape answered after ${Date.now() - pressed} ms`);
     }
   },
 
