@@ -3,12 +3,16 @@
 them share: the dialogue's opening and closing, a resize, a stop and a
 continue."""
 
+import fcntl
 import os
+import select
 import signal
+import struct
 import termios
+import time
 
 from harness import Grid, Terminal
-from tools import Case
+from tools import Case, open_pty
 
 # What a shell writes while a job of its own stands stopped: its notice,
 # its prompt, the fg typed and the job's name, leaving the cursor at the
@@ -98,3 +102,52 @@ class TerminalCase(Case):
             t.wait_key_mode()
         else:
             t.wait_line_mode()
+
+
+class SecondTerminal:
+    """A pseudo-terminal beside the program's controlling one, for its
+    handle 0 (average < /dev/pts/N): the keys typed there, what is echoed
+    there, and its window's size, which no signal tells the program of.
+    Closed when `case` ends."""
+
+    def __init__(self, case, cols=None):
+        self.case = case
+        self.master, self.slave = open_pty()
+        case.addCleanup(os.close, self.master)
+        case.addCleanup(os.close, self.slave)
+        self.echo = b""
+        if cols:
+            self.size(cols)
+
+    def size(self, cols):
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, cols, 0, 0))
+
+    def type(self, text):
+        os.write(self.master, text)
+
+    def echo_until(self, text, timeout=5.0):
+        """Reads what is echoed until `text` stands in it."""
+        deadline = time.monotonic() + timeout
+        while text not in self.echo:
+            self.case.assertLess(time.monotonic(), deadline, self.echo)
+            if select.select([self.master], [], [], 0.1)[0]:
+                self.echo += os.read(self.master, 4096)
+
+    def narrowed(self, cols, key):
+        """Resizes the window to `cols` (signalled to no one: this terminal
+        is no process's own), then types `key`, the burst that finds the
+        new width: what is echoed from the resize up to the key's echo."""
+        at = len(self.echo)
+        self.size(cols)
+        time.sleep(0.1)
+        self.type(key)
+        self.echo_until(key)
+        return self.echo[at:]
+
+    def press(self, t, key):
+        """Presses `key` here once run t's key wait has begun, and checks
+        that the run ends with the key's code."""
+        t.wait_settings(lambda _: not termios.tcgetattr(self.slave)[3] & termios.ISIG,
+                        "the key wait never began")
+        os.write(self.master, key)
+        self.case.assertEqual(t.wait(), ord(key))

@@ -6,17 +6,15 @@ and what they cost in system calls when typed by hand."""
 import fcntl
 import os
 import re
-import select
 import signal
-import struct
 import tempfile
 import termios
 import time
 import unittest
 
 from harness import CLEAR, COMMAND, BIN, PPOLL_CALL, READ_CALL, WRITE_CALL, Grid, current_call
-from terminal_case import SHELL_AT_STOP, TerminalCase
-from tools import needs_tracing, open_pty
+from terminal_case import SHELL_AT_STOP, SecondTerminal, TerminalCase
+from tools import needs_tracing
 
 # At 40 columns the number's line fits on the prompt's row; narrowed to 20,
 # the terminal lays that row out again as "Enter a number :12 a" and
@@ -165,39 +163,17 @@ class Widths(TerminalCase):
                          ["Enter a number :912", "abcdefghijkl", "Average=912"])
 
     def test_on_a_terminal_that_is_not_the_controlling_one_the_next_burst_sees_the_width(self):
-        master, slave = open_pty()
-        self.addCleanup(os.close, master)
-        self.addCleanup(os.close, slave)
-        size = lambda cols: fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, cols, 0, 0))
-        size(40)
-        t = self.begin(stdin=slave)
-        echo = b""
-
-        def echo_until(text):
-            nonlocal echo
-            deadline = time.monotonic() + 5.0
-            while text not in echo:
-                self.assertLess(time.monotonic(), deadline, echo)
-                if select.select([master], [], [], 0.1)[0]:
-                    echo += os.read(master, 4096)
-
-        os.write(master, b"1\r")
+        other = SecondTerminal(self, 40)
+        t = self.begin(stdin=other.slave)
+        other.type(b"1\r")
         t.expect(b"Enter a number :")
-        os.write(master, b"12 abcdefghijkl")
-        echo_until(b"jkl")
-        at = len(echo)
-        size(10)  # signalled to no one: this terminal is no process's own
-        time.sleep(0.1)
-        os.write(master, b"m")
-        echo_until(b"m")
+        other.type(b"12 abcdefghijkl")
+        other.echo_until(b"jkl")
         # Drawn afresh for the new width before the m.
-        self.assertIn(b"12 abcdefghijkl", echo[at:])
-        os.write(master, b"\r")
+        self.assertIn(b"12 abcdefghijkl", other.narrowed(10, b"m"))
+        other.type(b"\r")
         t.expect(b"Average=12")
-        t.wait_settings(lambda _: not termios.tcgetattr(slave)[3] & termios.ISIG,
-                        "the key wait never began")
-        os.write(master, b"w")
-        self.assertEqual(t.wait(), ord("w"))
+        other.press(t, b"w")
 
     def test_the_clear_of_the_controlling_terminal_leaves_the_other_ones_rows_unknown(self):
         # The screen is cleared on the controlling terminal, not on the one
@@ -205,37 +181,15 @@ class Widths(TerminalCase):
         # so a narrowing that makes the first line three rows tall is drawn
         # from its first row, not from the cursor's as if the line stood on
         # a cleared screen's top row.
-        master, slave = open_pty()
-        self.addCleanup(os.close, master)
-        self.addCleanup(os.close, slave)
-        size = lambda cols: fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, cols, 0, 0))
-        size(40)
-        os.write(slave, b"$ the shell's rows\r\n$ above the run\r\n")
-        t = self.begin(stdin=slave)
-        echo = b""
-
-        def echo_until(text):
-            nonlocal echo
-            deadline = time.monotonic() + 5.0
-            while text not in echo:
-                self.assertLess(time.monotonic(), deadline, echo)
-                if select.select([master], [], [], 0.1)[0]:
-                    echo += os.read(master, 4096)
-
-        os.write(master, b"1 abcdefghijklmnopqrst")
-        echo_until(b"rst")
-        at = len(echo)
-        size(10)
-        time.sleep(0.1)
-        os.write(master, b"9")
-        echo_until(b"9")
-        self.assertIn(b"\x1b[2A\r1 abcdefghijklmnopqrst", echo[at:])
-        os.write(master, b"\r")
+        other = SecondTerminal(self, 40)
+        os.write(other.slave, b"$ the shell's rows\r\n$ above the run\r\n")
+        t = self.begin(stdin=other.slave)
+        other.type(b"1 abcdefghijklmnopqrst")
+        other.echo_until(b"rst")
+        self.assertIn(b"\x1b[2A\r1 abcdefghijklmnopqrst", other.narrowed(10, b"9"))
+        other.type(b"\r")
         t.expect(b"Average=")
-        t.wait_settings(lambda _: not termios.tcgetattr(slave)[3] & termios.ISIG,
-                        "the key wait never began")
-        os.write(master, b"w")
-        self.assertEqual(t.wait(), ord("w"))
+        other.press(t, b"w")
 
 
 class SystemCalls(TerminalCase):

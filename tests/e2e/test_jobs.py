@@ -8,8 +8,7 @@ import termios
 import unittest
 
 from harness import BIN, CLEAR, COMMAND, Grid
-from terminal_case import SHELL_AT_STOP, TerminalCase
-from tools import open_pty
+from terminal_case import SHELL_AT_STOP, SecondTerminal, TerminalCase
 
 # Signals whose default action ends the process, with or without a core dump.
 ENDING = [signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGSEGV, signal.SIGABRT,
@@ -302,18 +301,13 @@ class Background(TerminalCase):
 
 class OtherTerminal(TerminalCase):
     def test_input_from_a_terminal_that_is_not_the_controlling_one(self):
-        master, slave = open_pty()
-        self.addCleanup(os.close, master)
-        self.addCleanup(os.close, slave)
-        before = termios.tcgetattr(slave)
-        t = self.begin(stdin=slave)
-        os.write(master, b"1\r9\r")
+        other = SecondTerminal(self)
+        before = termios.tcgetattr(other.slave)
+        t = self.begin(stdin=other.slave)
+        other.type(b"1\r9\r")
         t.expect(b"Average=9")
-        t.wait_settings(lambda _: not termios.tcgetattr(slave)[3] & termios.ISIG,
-                        "the key wait never began")
-        os.write(master, b"w")
-        self.assertEqual(t.wait(), ord("w"))
-        self.assertEqual(termios.tcgetattr(slave), before)
+        other.press(t, b"w")
+        self.assertEqual(termios.tcgetattr(other.slave), before)
 
 
 class KeyWait(TerminalCase):

@@ -233,7 +233,8 @@ const CASES = {
     assert.equal(await b.endStatus(page), 'ended: floating-point fault (status 3)');
   },
 
-  // Ctrl-C at a number's line ends the run as an interrupt; in the key wait
+  // Ctrl-C at a number's line ends the run as an interrupt, shown at the
+  // line's end with the cursor inside it; in the key wait
   // it is the key 3, and the other final keys give their Linux codes (a
   // key with no character, Alt with a key among them, 0; Escape alone 27,
   // told from Alt by its time), each said in words. Each run after the
@@ -241,6 +242,7 @@ const CASES = {
   async ctrl_c_and_runs_again({page}) {
     await b.waitForRows(page, ['Enter max:']);
     await page.keyboard.type('12');
+    await page.keyboard.press('ArrowLeft');  // ^C shows at the line's end all the same
     await page.keyboard.press('Control+c');
     await b.waitForRows(page, ['Enter max:12^C']);
     assert.equal(await b.endStatus(page), 'interrupted (status 130)');

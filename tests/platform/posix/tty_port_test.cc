@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <thread>
 
 #include "platform/posix/tty_events.h"
@@ -19,6 +20,18 @@
 #include "os_support.h"
 
 namespace {
+
+// The pseudo-terminal in raw mode with `keys` typed and arrived on it.
+bool typed_raw(const testing_support::pty& p, const char* keys) {
+  struct termios raw;
+  if (::tcgetattr(p.slave, &raw) != 0) return false;
+  ::cfmakeraw(&raw);
+  std::size_t n = std::strlen(keys);
+  if (::tcsetattr(p.slave, TCSANOW, &raw) != 0 || ::write(p.master, keys, n) != static_cast<ssize_t>(n))
+    return false;
+  struct pollfd in = {p.slave, POLLIN, 0};
+  return ::poll(&in, 1, 5000) == 1;
+}
 
 // The lowest descriptor number not in use.
 int lowest_free() {
@@ -48,13 +61,7 @@ TEST(UnixTerminalPort, ALookNeverWaitsForBytesThatAreNotThere) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     OPEN_PTY_OR_SKIP(p);
-    struct termios raw;
-    ASSERT_EQ(::tcgetattr(p.slave, &raw), 0);
-    ::cfmakeraw(&raw);
-    ASSERT_EQ(::tcsetattr(p.slave, TCSANOW, &raw), 0);
-    ASSERT_EQ(::write(p.master, "abc", 3), 3);
-    struct pollfd in = {p.slave, POLLIN, 0};
-    ASSERT_EQ(::poll(&in, 1, 5000), 1);
+    ASSERT_TRUE(typed_raw(p, "abc"));
     platform::unix_terminal port;
     struct rlimit was;
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &was), 0);
@@ -90,13 +97,7 @@ TEST(UnixTerminalPort, ALookNeverWaitsForBytesThatAreNotThere) {
 // before the rest of a paste is taken.
 TEST(UnixTerminalPort, AMarkMadeWhileBytesAreQueuedWakesAtOnce) {
   OPEN_PTY_OR_SKIP(p);
-  struct termios raw;
-  ASSERT_EQ(::tcgetattr(p.slave, &raw), 0);
-  ::cfmakeraw(&raw);
-  ASSERT_EQ(::tcsetattr(p.slave, TCSANOW, &raw), 0);
-  ASSERT_EQ(::write(p.master, "ab", 2), 2);
-  struct pollfd in = {p.slave, POLLIN, 0};
-  ASSERT_EQ(::poll(&in, 1, 5000), 1);
+  ASSERT_TRUE(typed_raw(p, "ab"));
   platform::unix_terminal port;
   port.open(p.slave, -1);
   unsigned char b[4] = {};
