@@ -27,7 +27,9 @@ struct arrival {
   int height = 0;           // a resize to this height
 };
 inline arrival at(long t, std::string bytes) { return {t, std::move(bytes)}; }
-inline arrival resize_at(long t, int width, int height = 0) { return {t, "", width, false, false, height}; }
+inline arrival resize_at(long t, int width, int height = 0) {
+  return {t, "", width, false, false, height};
+}
 inline arrival continue_at(long t) { return {t, "", 0, true}; }
 inline arrival interrupt_at(long t) { return {t, "", 0, false, true}; }
 

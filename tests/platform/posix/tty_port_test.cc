@@ -27,7 +27,8 @@ bool typed_raw(const testing_support::pty& p, const char* keys) {
   if (::tcgetattr(p.slave, &raw) != 0) return false;
   ::cfmakeraw(&raw);
   std::size_t n = std::strlen(keys);
-  if (::tcsetattr(p.slave, TCSANOW, &raw) != 0 || ::write(p.master, keys, n) != static_cast<ssize_t>(n))
+  if (::tcsetattr(p.slave, TCSANOW, &raw) != 0 ||
+      ::write(p.master, keys, n) != static_cast<ssize_t>(n))
     return false;
   struct pollfd in = {p.slave, POLLIN, 0};
   return ::poll(&in, 1, 5000) == 1;
@@ -104,7 +105,8 @@ TEST(UnixTerminalPort, AMarkMadeWhileBytesAreQueuedWakesAtOnce) {
   ASSERT_EQ(port.arrived(b, 1, terminal::terminal_port::kForever, true), 1);
   platform::mark_resized();  // as the window's signal does
   ::alarm(10);               // a wait for a byte already taken ends the run here
-  EXPECT_EQ(port.arrived(b, 1, terminal::terminal_port::kForever, true), terminal::terminal_port::kWoken);
+  EXPECT_EQ(port.arrived(b, 1, terminal::terminal_port::kForever, true),
+            terminal::terminal_port::kWoken);
   EXPECT_TRUE(port.take_events().resized);
   EXPECT_EQ(port.arrived(b, 1, terminal::terminal_port::kNow, true), 1);
   EXPECT_EQ(b[0], 'b');
