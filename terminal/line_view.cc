@@ -85,6 +85,8 @@ void line_view::draw(std::size_t from, std::size_t to) {
     } else if (is_control(c)) {
       add('^');
       add(static_cast<char>(c ^ 0x40));
+    } else if (is_continuation(c) && !continues(text.data(), i)) {
+      emit(kReplacement);
     } else {
       add(static_cast<char>(c));
     }

@@ -6,7 +6,8 @@
 // The picture is laid out from the cursor place where the line began, with
 // the terminal's width and wrapping rule (cursor.h): a control byte shows
 // as two cells (^Z), a character as many as it takes (width.h: two for a
-// wide one, none for a combining mark), a tab reaches the next stop.
+// wide one, none for a combining mark), a byte that continues no
+// character as the replacement character, a tab reaches the next stop.
 // Within one row the cursor moves one column left at a time, or over the
 // text again to the right; across rows it goes up or down and then to its
 // column, never starting from a pending wrap, where terminals disagree

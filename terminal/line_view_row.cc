@@ -64,7 +64,10 @@ void line_view::render_row(int room) {
     } else if (to == from) {
       // Marks with no character before them in the window: nothing to show.
     } else {
-      ok = window.next_pic.append(text.data() + i, j - i) && ok;
+      bool stray = is_continuation(c) && !continues(text.data(), i);
+      ok = (stray ? window.next_pic.append(kReplacement, sizeof kReplacement - 1)
+                  : window.next_pic.append(text.data() + i, j - i)) &&
+           ok;
       end_cell();
       if (to - from == 2) end_cell();  // the wide character's second half
     }

@@ -40,6 +40,11 @@ int char_cells(std::uint32_t cp);
 // Control bytes are the caller's to handle.
 int cells_at(const char* s, std::size_t n);
 
+// What a byte that continues no character is drawn as: U+FFFD, the
+// replacement character, one cell on every UTF-8 terminal, where the byte
+// itself is shown as that by some and dropped by others (tmux).
+constexpr char kReplacement[] = "\xEF\xBF\xBD";
+
 // The cells byte i of s[0..n) adds as a terminal shows the bytes in turn:
 // the character's at its first byte, none at a byte that continues it, one
 // for a continuation byte that continues nothing.

@@ -393,20 +393,28 @@ const line_case kLines[] = {
      "abcdefghij\r\n|<0>",
      true},
     // A byte that continues no character (Latin-1 sent to a UTF-8 line) is
-    // a character of one cell, as the terminal shows it: Backspace takes
-    // it alone, and the cursor steps over it as over any other.
+    // a character of one cell, drawn as the replacement character (which
+    // every terminal shows in one cell): Backspace takes it alone, and the
+    // cursor steps over it as over any other; the line read has the byte.
     {"a_byte_that_continues_nothing",
      80,
      "> ",
      {at(0, "B\x80"), at(100, "\x7f"), at(200, "\r")},
-     "B\x80|\b\033[K|\r\n",
+     "B\xef\xbf\xbd|\b\033[K|\r\n",
      "B\r\n|<0>"},
     {"bytes_that_continue_nothing_after_a_character",
      80,
      "> ",
      {at(0, "\xc3\xa9\x80\x80"), at(100, "\x7f"), at(200, "\x1b[Dx\r")},
-     "\xc3\xa9\x80\x80|\b\033[K|\bx\x80\b\x80\r\n",
+     "\xc3\xa9\xef\xbf\xbd\xef\xbf\xbd|\b\033[K|\bx\xef\xbf\xbd\b\xef\xbf\xbd\r\n",
      "\xc3\xa9x\x80\r\n|<0>"},
+    {"row_a_byte_that_continues_nothing",
+     10,
+     "> ",
+     {at(0, "B\x80"), at(100, "\r")},
+     "B\xef\xbf\xbd|\r\n",
+     "B\x80\r\n|<0>",
+     true},
 };
 
 class Session : public testing::TestWithParam<line_case> {};
