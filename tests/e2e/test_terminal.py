@@ -12,7 +12,7 @@ import time
 import unittest
 from unittest import mock
 
-from harness import CLEAR, FAULT, Grid, base_env, dialogue, exit_code, next_read_of_input
+from harness import BIN, CLEAR, COMMAND, FAULT, Grid, base_env, dialogue, exit_code, next_read_of_input
 from terminal_case import TerminalCase
 from tools import needs_tool
 
@@ -303,7 +303,7 @@ class ProcessSetUps(TerminalCase):
         self.assertEqual(t.screen, CLEAR + b"Enter max:0\r\n")
         self.assertTrue(t.settings_restored())
 
-    def test_closed_handles_beside_a_pipe_and_a_terminal(self):
+    def test_closed_error_handle_with_input_from_a_pipe(self):
         # echo 0 | average 2>&- from a terminal: the fault's report goes to
         # the closed handle 2, none of it to the screen.
         r, w = os.pipe()
@@ -313,6 +313,9 @@ class ProcessSetUps(TerminalCase):
         os.close(r)
         self.assertEqual(t.wait(), 3)
         self.assertEqual(t.screen, CLEAR + b"Enter max:")
+
+    @unittest.skipIf(COMMAND[0] != BIN, "an emulator opens files of its own on a closed handle 0 before the program starts")
+    def test_closed_input_on_a_terminal(self):
         # average <&- at a terminal: the input is closed, and what is typed
         # is no number of it: the count read finds the end, and the fault
         # course follows at once.

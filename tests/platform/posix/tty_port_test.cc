@@ -4,16 +4,13 @@
 // recorded port, in tests/terminal/keys_test.cc.)
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pthread.h>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstring>
-#include <thread>
 
 #include "platform/posix/tty_events.h"
 #include "platform/posix/tty_port.h"
@@ -114,28 +111,31 @@ TEST(UnixTerminalPort, AMarkMadeWhileBytesAreQueuedWakesAtOnce) {
   port.wait_done();
 }
 
-void no_op(int) {}
+// The interval timer's ticks, each cutting a wait short; after about ten
+// seconds of them a wait that never ends ends the run.
+volatile std::sig_atomic_t ticks = 0;
+void tick(int) {
+  ticks = ticks + 1;
+  if (ticks > 500) ::_exit(1);
+}
 
 // A wait keeps its deadline, in milliseconds on the port's clock: cut
 // short by signals every 20 ms it goes on for the time left, not the whole
 // time again; one whose deadline has passed already does not wait at all.
 TEST(UnixTerminalPort, AWaitEndsAtItsDeadlineThroughSignals) {
   OPEN_PTY_OR_SKIP(p);
+  // The process's own interval timer, not a second thread: under a
+  // user-mode emulator a thread that signals another was seen to end the
+  // test binary (std::terminate) on 32-bit x86.
   struct sigaction on = {}, was = {};
-  on.sa_handler = no_op;  // no SA_RESTART: each one cuts the wait short
-  ASSERT_EQ(::sigaction(SIGUSR1, &on, &was), 0);
-  std::atomic<bool> waiting{true};
-  pthread_t waiter = ::pthread_self();
-  std::thread interrupter([&] {
-    while (waiting) {
-      ::pthread_kill(waiter, SIGUSR1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  });
+  on.sa_handler = tick;  // no SA_RESTART: each one cuts the wait short
+  ASSERT_EQ(::sigaction(SIGALRM, &on, &was), 0);
+  struct itimerval every = {{0, 20000}, {0, 20000}}, off = {};
+  ticks = 0;
+  ASSERT_EQ(::setitimer(ITIMER_REAL, &every, nullptr), 0);
   platform::unix_terminal port;
   port.open(p.slave, -1);
   unsigned char b[4] = {};
-  ::alarm(10);  // a wait that never ends ends the run here
   for (bool wake : {false, true}) {
     long deadline = port.now() + 150;
     EXPECT_EQ(port.arrived(b, 1, deadline, wake), 0) << wake;
@@ -143,10 +143,9 @@ TEST(UnixTerminalPort, AWaitEndsAtItsDeadlineThroughSignals) {
     EXPECT_EQ(port.arrived(b, 1, port.now() - 5, wake), 0) << wake;
     port.wait_done();
   }
-  ::alarm(0);
-  waiting = false;
-  interrupter.join();
-  ::sigaction(SIGUSR1, &was, nullptr);
+  ::setitimer(ITIMER_REAL, &off, nullptr);
+  EXPECT_GT(ticks, 0) << "no signal came during the waits";
+  ::sigaction(SIGALRM, &was, nullptr);
 }
 
 }  // namespace
