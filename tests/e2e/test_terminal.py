@@ -319,12 +319,14 @@ class ProcessSetUps(TerminalCase):
         # average <&- at a terminal: the input is closed, and what is typed
         # is no number of it: the count read finds the end, and the fault
         # course follows at once.
+        # (The terminal's own echo of the typing may come before the report,
+        # which a slow start, under an emulator, lets it do.)
         t = self.start(stdin="closed")
         t.expect(b"Enter max:")
         t.type(b"1\r5\r")
-        self.assertEqual(t.wait(), 3)
-        self.assertEqual(Grid(80).replay(t.screen).lines()[:2],
-                         ["Enter max:Floating point error: Domain.", "Abnormal program termination"])
+        self.assertEqual(t.wait(), 3, "the typed numbers were read")
+        self.assertIn(b"Floating point error: Domain.\r\r\nAbnormal program termination", t.screen)
+        self.assertNotIn(b"Average=", t.screen)
         self.assertTrue(t.settings_restored())
 
     def test_input_opened_for_reading_only(self):
