@@ -27,6 +27,27 @@ void up(line_view& v, const line_caps& c, int n) {
   for (; n > 0; --n) v.emit(c.up);
 }
 
+// The cells the tabs in t[0, upto) take as laid out at `at`.
+int tab_cells(const buffer<spot>& at, const buffer<char>& t, std::size_t upto) {
+  int n = 0;
+  for (std::size_t i = 0; i < upto; ++i)
+    if (t[i] == '\t') n += at[i + 1].col - at[i].col;
+  return n;
+}
+
+// The row the terminal has the cursor on after it laid the line's rows out
+// anew for the width g: it joins a wrapped row to the next and splits the
+// cells again, a tab keeping the `extra` cells more (or fewer) it took
+// at the old width than the line's own layout gives it at the new one.
+// The cursor stands at `now` in the new layout.
+int reflowed_row(spot now, int extra, const geometry& g) {
+  if (extra == 0 || g.width < 1) return now.row;
+  // The cell the cursor stands on, or the last one written when it waits
+  // at a pending wrap.
+  int cell = now.row * g.width + now.col + extra;
+  return cell < 0 ? 0 : cell / g.width;
+}
+
 // The fewest cells a row kept to itself must have left for the line.
 constexpr int kLeastRoom = 2;
 
@@ -76,12 +97,17 @@ bool line_view::lay_out_from(std::size_t from) {
   return true;
 }
 
-void line_view::draw(std::size_t from, std::size_t to) {
+void line_view::draw(std::size_t from, std::size_t to, tab_drawing tabs) {
   if (from < to && text[from] == '\t') settle();  // a tab at a wrap is read two ways
   for (std::size_t i = from; i < to; ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '\t') {
-      if (!at[i].pending) add('\t');  // with the wrap pending it is nothing
+      // With the wrap pending a tab is nothing; it never wraps, so its
+      // cells are on its own row.
+      if (at[i].pending) continue;
+      if (tabs == tab_drawing::blanked)
+        add_spaces(static_cast<std::size_t>(at[i + 1].col - at[i].col));
+      else add('\t');
     } else if (is_control(c)) {
       add('^');
       add(static_cast<char>(c ^ 0x40));
@@ -237,6 +263,9 @@ void line_view::redraw_here(bool resized, const geometry& width_now) {
   // row): it then stands on that row, not the one the wrap waits on. (A
   // view set up only to draw again has laid nothing out yet.)
   bool past_the_wrap = cur < at.size() && at[cur].pending && place == cell_place(at[cur]);
+  // What the tabs before the cursor took on the screen, as last drawn.
+  bool laid_out = at.size() == text.size() + 1;
+  int old_tabs = laid_out ? tab_cells(at, text, cur) : 0;
   g = width_now;
   start = spot{};
   if (one_row()) return redraw_row();
@@ -250,13 +279,16 @@ void line_view::redraw_here(bool resized, const geometry& width_now) {
   // into its history). After a stop the whole line is drawn from this row.
   int row = 0;
   if (resized) {
+    // Going up from the cursor's row as the terminal has it, which differs
+    // from the new layout's when a tab took other cells at the old width.
+    int t_row = laid_out ? reflowed_row(now, old_tabs - tab_cells(at, text, cur), g) : now.row;
     // As far up as the screen goes: the rows above the cursor's, where the
     // terminal has kept it (tmux), are all it has of the line.
-    int y = rows_known ? screen_row() : now.row;
-    int k = now.row < y ? now.row : y;
-    row = now.row - k;
+    int y = rows_known ? screen_row() : t_row;
+    int k = t_row < y ? t_row : y;
+    row = now.row > k ? now.row - k : 0;
     up(*this, c, k);
-    above = y - now.row;
+    above = y - k - row;
   } else {
     // From a fresh row after a stop: where that is the shell's to say.
     rows_known = false;
@@ -285,7 +317,7 @@ void line_view::redraw_here(bool resized, const geometry& width_now) {
     if (from < text.size()) place = cell_place(at[from]);
   }
   shown = from;
-  draw(from, text.size());
+  draw(from, text.size(), tab_drawing::blanked);
   // What stood below the line, from its end (a pending wrap excepted, where
   // a clear would take the last character with it). With nothing drawn,
   // what stands on the row (text this program does not know) stays.

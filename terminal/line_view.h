@@ -138,8 +138,12 @@ struct line_view {
   // The bytes a change took out, to put them back should the new picture
   // find no room; kept here so that their room is reused from key to key.
   buffer<char> was;
+  // How a tab is written: as the tab itself, which moves over the cells to
+  // its stop, or as spaces over them, where they may hold what the
+  // terminal made of an older picture.
+  enum class tab_drawing { moved_over, blanked };
   // Writes text[from, to) from the cursor, which stands at at[from].
-  void draw(std::size_t from, std::size_t to);
+  void draw(std::size_t from, std::size_t to, tab_drawing tabs = tab_drawing::moved_over);
   // Moves the cursor to q, a place on rows already drawn and no pending wrap.
   void go(spot q);
   // Puts the cursor before byte i of the text as drawn.

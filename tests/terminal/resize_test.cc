@@ -72,6 +72,19 @@ const resize_case kCases[] = {
      {at(0, "12 abcdefghijklmnopq"), resize_at(100, 6), at(200, "\r")},
      "\033[3A\r",
      false},
+    // A tab keeps the terminal's cells it took at 40 columns (seven) when
+    // the terminal lays its rows out anew at 20, where the line's own
+    // layout gives it two: the terminal has the cursor two rows below the
+    // prompt, not one. The redraw goes up from there, and blanks the tab's
+    // cells rather than leaving the reflowed text in them.
+    {"a_tab_reflowed_at_its_old_width",
+     40,
+     24,
+     false,
+     kNumberPrompt,
+     {at(0, "a\tbcdefghijklmnopqrst"), resize_at(100, 20), at(200, "\r")},
+     "\033[2A\rEnter a number :a  bcdefghijklmnopqrst\033[J",
+     true},
     // Kept to its row, narrowed from 30 columns to 20: drawn again from the
     // row's start.
     {"kept_to_its_row",
