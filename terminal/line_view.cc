@@ -286,7 +286,9 @@ void line_view::redraw_here(bool resized, const geometry& width_now) {
     // terminal has kept it (tmux), are all it has of the line.
     int y = rows_known ? screen_row() : t_row;
     int k = t_row < y ? t_row : y;
-    row = now.row > k ? now.row - k : 0;
+    // From the line's first row when the terminal has all of the line on
+    // the screen; else from as many rows above the cursor as it has.
+    row = k == t_row || now.row < k ? 0 : now.row - k;
     up(*this, c, k);
     above = y - k - row;
   } else {
@@ -318,14 +320,30 @@ void line_view::redraw_here(bool resized, const geometry& width_now) {
   }
   shown = from;
   draw(from, text.size(), tab_drawing::blanked);
-  // What stood below the line, from its end (a pending wrap excepted, where
-  // a clear would take the last character with it). With nothing drawn,
-  // what stands on the row (text this program does not know) stays.
-  if (!(place == spot{}) && !place.pending) {
+  // What stood below the line, from its end. With nothing drawn, what
+  // stands on the row (text this program does not know) stays.
+  if (!(place == spot{})) clear_after_end(resized && from < text.size());
+  move_to(cur);
+}
+
+void line_view::clear_after_end(bool rows_below) {
+  const line_caps& c = *caps;
+  if (!place.pending) {
     settle();
     emit(*c.clear_eos ? c.clear_eos : c.clear_eol);
+    return;
   }
-  move_to(cur);
+  // At a pending wrap a clear would take the last character with it. A
+  // terminal that laid an older picture out anew may have left its end on
+  // the next row (a tab that took more cells at the old width): that row
+  // and those below are cleared from its start, where the line's next
+  // cell would go; the caller's move brings the cursor back, writing the
+  // last character again where it must wait at the wrap.
+  if (!rows_below || !*c.clear_eos) return;
+  emit("\r\n");
+  emit(c.clear_eos);
+  place = spot{place.row + 1, 0, false};
+  note_row();
 }
 
 void line_view::finish(const char* end_seq) {

@@ -156,6 +156,10 @@ struct line_view {
   // ends at `until`: with seq (the clear to the end of the row or of the
   // screen), or with spaces where the terminal lacks it.
   void clear_to(const char* seq, spot until);
+  // After a redraw that reached the line's end: clears what follows it.
+  // rows_below: the rows below may hold the terminal's own layout of an
+  // older picture, to be cleared even when the line's end waits at a wrap.
+  void clear_after_end(bool rows_below);
   // Adds n spaces to out.
   void add_spaces(std::size_t n);
   // The cursor stands where a terminal said to wrap at once has just

@@ -85,6 +85,28 @@ const resize_case kCases[] = {
      {at(0, "a\tbcdefghijklmnopqrst"), resize_at(100, 20), at(200, "\r")},
      "\033[2A\rEnter a number :a  bcdefghijklmnopqrst\033[J",
      true},
+    // The same tab, the line ending in the last column at 20: the row
+    // below, where the terminal has the line's end, is cleared from its
+    // start, and the last character written again to wait at the wrap.
+    {"a_tab_reflowed_past_a_pending_wrap",
+     40,
+     24,
+     false,
+     kNumberPrompt,
+     {at(0, "a\tb"), resize_at(100, 20), at(200, "\r")},
+     "\033[1A\rEnter a number :a  b\r\n\033[J\033[1A\033[20Gb",
+     true},
+    // Widened from 20 columns to 40, the tab's two cells kept: the terminal
+    // has all of the line on the cursor's row, which the redraw starts
+    // from, though the line's own layout at 40 takes two.
+    {"a_tab_reflowed_on_widening",
+     20,
+     24,
+     false,
+     kNumberPrompt,
+     {at(0, "a\tbcdefghijklmnopqrst"), resize_at(100, 40), at(200, "\r")},
+     "\rEnter a number :a       bcdefghijklmnopqrst\033[J",
+     true},
     // Kept to its row, narrowed from 30 columns to 20: drawn again from the
     // row's start.
     {"kept_to_its_row",
