@@ -266,6 +266,7 @@ void line_view::redraw_here(bool resized, const geometry& width_now) {
   // What the tabs before the cursor took on the screen, as last drawn.
   bool laid_out = at.size() == text.size() + 1;
   int old_tabs = laid_out ? tab_cells(at, text, cur) : 0;
+  int old_tabs_all = laid_out ? tab_cells(at, text, text.size()) : 0;
   g = width_now;
   start = spot{};
   if (one_row()) return redraw_row();
@@ -322,7 +323,10 @@ void line_view::redraw_here(bool resized, const geometry& width_now) {
   draw(from, text.size(), tab_drawing::blanked);
   // What stood below the line, from its end. With nothing drawn, what
   // stands on the row (text this program does not know) stays.
-  if (!(place == spot{})) clear_after_end(resized && from < text.size());
+  // The terminal's layout runs on past the new one's end only where the
+  // tabs took more cells at the old width.
+  bool longer = resized && laid_out && old_tabs_all > tab_cells(at, text, text.size());
+  if (!(place == spot{})) clear_after_end(longer && from < text.size());
   move_to(cur);
 }
 
@@ -339,7 +343,8 @@ void line_view::clear_after_end(bool rows_below) {
   // and those below are cleared from its start, where the line's next
   // cell would go; the caller's move brings the cursor back, writing the
   // last character again where it must wait at the wrap.
-  if (!rows_below || !*c.clear_eos) return;
+  // On the screen's bottom row there is no row below to clear.
+  if (!rows_below || !*c.clear_eos || (g.height > 0 && screen_row() == g.height - 1)) return;
   emit("\r\n");
   emit(c.clear_eos);
   place = spot{place.row + 1, 0, false};
