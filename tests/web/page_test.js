@@ -170,8 +170,11 @@ const CASES = {
 
   // A resize wakes the wait for a key: the line is drawn again for the new
   // width at once, with no key pressed. A tab tells the two apart: the
-  // terminal's own reflow puts the 2 on a row of its own, the line drawn
-  // again has the tab reach the row's last column, the 2 there. In the key
+  // terminal's own reflow keeps the tab's cells and puts the 2 on a row of
+  // its own, the line drawn again has the tab reach the row's last column,
+  // the 2 there; the redraw starts from the line's first row as the
+  // terminal has it (one row above the cursor's), so the prompt shows once
+  // and nothing of the reflowed 2 stays below. In the key
   // wait the mean is drawn again as well (the same cells as the reflow,
   // so it is seen in what the terminal is sent).
   async resize_wakes_the_wait({page}) {
@@ -191,7 +194,8 @@ const CASES = {
     await b.waitFor(page, 'the line', (s) => s.rows[1] === PROMPT + '1       2');
     await page.setViewportSize({width: 210, height: 700});
     await b.waitFor(page, 'the line drawn again, the 2 in the last column',
-                    (s) => s.rows.some((r) => /^Enter a number :1 +2$/.test(r) && r.length < 25), 3000);
+                    (s) => s.rows[0] === 'Enter max:1' && /^Enter a number :1 +2$/.test(s.rows[1]) &&
+                           s.rows[1].length < 25 && s.rows.slice(2).every((r) => r === ''), 3000);
     await page.keyboard.press('Enter');
     await b.waitFor(page, 'the mean', (s) => s.rows.includes('Average=1'));
     await b.waitForStatus(page, 'press a key');
