@@ -39,12 +39,13 @@ int tab_cells(const buffer<spot>& at, const buffer<char>& t, std::size_t upto) {
 // anew for the width g: it joins a wrapped row to the next and splits the
 // cells again, a tab keeping the `extra` cells more (or fewer) it took
 // at the old width than the line's own layout gives it at the new one.
-// The cursor stands at `now` in the new layout.
-int reflowed_row(spot now, int extra, const geometry& g) {
+// The cursor stands at `now` in the new layout; was_pending: it waited at
+// a wrap as last drawn, on the last cell written rather than the next.
+int reflowed_row(spot now, int extra, bool was_pending, const geometry& g) {
   if (extra == 0 || g.width < 1) return now.row;
-  // The cell the cursor stands on, or the last one written when it waits
-  // at a pending wrap.
-  int cell = now.row * g.width + now.col + extra;
+  // The cell the next character goes to, in the terminal's cells.
+  int next = now.row * g.width + now.col + (now.pending ? 1 : 0) + extra;
+  int cell = was_pending ? next - 1 : next;
   return cell < 0 ? 0 : cell / g.width;
 }
 
@@ -263,6 +264,7 @@ void line_view::redraw_here(bool resized, const geometry& width_now) {
   // row): it then stands on that row, not the one the wrap waits on. (A
   // view set up only to draw again has laid nothing out yet.)
   bool past_the_wrap = cur < at.size() && at[cur].pending && place == cell_place(at[cur]);
+  bool stood_at_wrap = place.pending;
   // What the tabs before the cursor took on the screen, as last drawn.
   bool laid_out = at.size() == text.size() + 1;
   int old_tabs = laid_out ? tab_cells(at, text, cur) : 0;
@@ -282,7 +284,7 @@ void line_view::redraw_here(bool resized, const geometry& width_now) {
   if (resized) {
     // Going up from the cursor's row as the terminal has it, which differs
     // from the new layout's when a tab took other cells at the old width.
-    int t_row = laid_out ? reflowed_row(now, old_tabs - tab_cells(at, text, cur), g) : now.row;
+    int t_row = laid_out ? reflowed_row(now, old_tabs - tab_cells(at, text, cur), stood_at_wrap, g) : now.row;
     // As far up as the screen goes: the rows above the cursor's, where the
     // terminal has kept it (tmux), are all it has of the line.
     int y = rows_known ? screen_row() : t_row;

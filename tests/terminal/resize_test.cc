@@ -107,6 +107,17 @@ const resize_case kCases[] = {
      {at(0, "a\tbcdefghijklmnopqrst"), resize_at(100, 40), at(200, "\r")},
      "\rEnter a number :a       bcdefghijklmnopqrst\033[J",
      true},
+    // Two tabs, the line ending at 40 columns with the wrap pending: the
+    // terminal has the cursor on the line's 40th cell, its second row at
+    // 20, which the redraw goes up from (the line starting on the third).
+    {"tabs_reflowed_from_a_pending_wrap",
+     40,
+     24,
+     false,
+     "Enter max:3\r\nEnter a number :1\r\nEnter a number :",
+     {at(0, "a\tb\tcdefghij"), resize_at(100, 20), at(200, "\r")},
+     "\033[1A\rEnter a number :a  bcdefghij\033[J",
+     true},
     // Kept to its row, narrowed from 30 columns to 20: drawn again from the
     // row's start.
     {"kept_to_its_row",
