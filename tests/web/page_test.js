@@ -282,7 +282,9 @@ const CASES = {
   async text_without_keys({page}) {
     const cdp = await page.context().newCDPSession(page);
     // Each text is seen on its line before Enter, as a person would: the
-    // terminal hands a composition over only once its commit has settled.
+    // terminal hands a composition over only once its commit has settled,
+    // and an Enter pressed in the same instant as the commit (which no
+    // person can) has it hand over nothing and drop the digits.
     const inserted = (t) => page.keyboard.insertText(t);
     const composed = async (t) => {
       for (let i = 1; i <= t.length; ++i) {
