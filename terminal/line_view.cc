@@ -278,15 +278,16 @@ void line_view::redraw_here(bool resized, const geometry& width_now) {
   if (now.pending && (cur < text.size() || past_the_wrap)) now = cell_place(now);
   // After a resize only the cursor's row is drawn again, from its start:
   // the rows above stand as the terminal has laid them out again, and they
-  // may be out of reach (tmux keeps the cursor's row and moves those above
-  // into its history). After a stop the whole line is drawn from this row.
+  // may be out of reach (a terminal that lays its rows out anew moves what
+  // no longer fits into its history). After a stop the whole line is drawn
+  // from this row.
   int row = 0;
   if (resized) {
     // Going up from the cursor's row as the terminal has it, which differs
     // from the new layout's when a tab took other cells at the old width.
     int t_row = laid_out ? reflowed_row(now, old_tabs - tab_cells(at, text, cur), stood_at_wrap, g) : now.row;
-    // As far up as the screen goes: the rows above the cursor's, where the
-    // terminal has kept it (tmux), are all it has of the line.
+    // As far up as the screen goes: the rows above the cursor's row on the
+    // screen are all the terminal still has of the line.
     int y = rows_known ? screen_row() : t_row;
     int k = t_row < y ? t_row : y;
     // From the line's first row when the terminal has all of the line on
