@@ -114,21 +114,36 @@ class InterruptedAndDribbled(Case):
     def test_interrupted_reads_and_writes_change_nothing(self):
         with tempfile.TemporaryFile() as f:
             f.write(self.TEXT * 200)  # several blocks
-            want, calls = self.strace_run(f)
+            want, _ = self.strace_run(f)
             self.assertEqual(want[0][:10], b"Enter max:")
             # Number the calls the way strace's when= counts them (reads and
             # writes separately), so that only the program's own handle I/O
             # is interrupted, not the loader's.
-            def first(prefix, kind):
+            def first(calls, prefix, kind):
                 mine = [c for c in calls if c.startswith(kind + "(")]
                 return next(i for i, c in enumerate(mine, 1) if c.startswith(prefix))
-            r0, w1 = first("read(0,", "read"), first("write(1,", "write")
-            for inject in (f"read:error=EINTR:when={r0}", f"read:error=EINTR:when={r0 + 1}..{r0 + 4}",
-                           f"write:error=EINTR:when={w1}", f"write:error=EINTR:when={w1 + 2}..{w1 + 5}"):
-                with self.subTest(inject=inject):
-                    got, calls = self.strace_run(f, "-e", "inject=" + inject)
-                    self.assertTrue(any("INJECTED" in c for c in calls))
-                    self.assertEqual(got, want)
+            for kind, handle, offsets in (("read", "read(0,", ((0, 0), (1, 4))),
+                                          ("write", "write(1,", ((0, 0), (2, 5)))):
+                for lo, hi in offsets:
+                    with self.subTest(kind=kind, calls=(lo, hi)):
+                        # A runtime beneath the program (node) makes reads
+                        # and writes of its own, not always as many before
+                        # the program's first: the calls are counted afresh
+                        # for each try, and a try whose count landed on a
+                        # call of the runtime's says nothing and is made
+                        # again.
+                        for _ in range(8):
+                            _, calls = self.strace_run(f)
+                            at = first(calls, handle, kind)
+                            inject = f"{kind}:error=EINTR:when={at + lo}..{at + hi}"
+                            got, calls = self.strace_run(f, "-e", "inject=" + inject)
+                            hit = [c for c in calls if "INJECTED" in c]
+                            self.assertTrue(hit, inject)
+                            if all(c.startswith(handle) for c in hit):
+                                break
+                        else:
+                            self.fail(f"{inject} never landed on the program's handle alone: {hit}")
+                        self.assertEqual(got, want, inject)
 
     def test_a_number_split_across_reads_reads_as_one(self):
         p = subprocess.Popen(COMMAND, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
